@@ -1,0 +1,46 @@
+// Starting the player: a cover click plays the album, a song's double click plays the song.
+#include "frmMP3.h"
+
+namespace tb {
+namespace {
+
+constexpr double NoticeHeight = 650;
+
+} // namespace
+
+void frmMP3::LaunchPlayer(const std::string& path) {
+    // The player and its one argument go to the launcher separately, never as one command
+    // line, so a quote or a blank inside a playlist line cannot add arguments.
+    std::string program = PlayerCmd;
+    if (program.ends_with(' ')) {
+        program.pop_back();
+    }
+    if (!launcher_.launch(program, BaseDir + path)) {
+        showNotice("Player", program, "could not be started!", NoticeHeight);
+    }
+}
+
+void frmMP3::Image1_Click(int Index) {
+    if (SkipClick == -1) {
+        SkipClick = 0;
+        return;
+    }
+    RTFBox1.setVisible(false);
+    const std::string& playlist = AlbumSlots[static_cast<std::size_t>(Index)].PlaylistFile;
+    if (fs_.isFile(BaseDir + playlist)) {
+        LaunchPlayer(playlist);
+    } else {
+        showNotice("File", playlist, "does not exist!", NoticeHeight);
+    }
+}
+
+void frmMP3::showNotice(const std::string& first, const std::string& second,
+                        const std::string& third, double height) {
+    lstList.setVisible(true);
+    lstList.clear();
+    lstList.setHeight(height);
+    lstList.setItems({first, second, third});
+    ListShows = ListContent::Notice;
+}
+
+} // namespace tb

@@ -1,0 +1,110 @@
+// The song list beside a tile: show, sort, close; and a double click plays one song.
+#include "SongList.h"
+
+#include "frmMP3.h"
+#include "layout/PopupPlacement.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+
+namespace tb {
+namespace {
+
+constexpr double NoticeHeight = 650;
+
+} // namespace
+
+std::string songDisplayText(const std::string& line) {
+    const long long p = text::find(line, "\\");
+    const long long count = static_cast<long long>(text::length(line)) - p - 4;
+    if (count <= 0) {
+        return {};
+    }
+    return text::mid(line, p + 1, count);
+}
+
+void sortSongs(std::vector<std::string>& songs) {
+    // UTF-8 byte order is character-code order, and equal lines are identical, so this gives
+    // exactly what an exchange sort would, in n log n.
+    std::sort(songs.begin(), songs.end());
+}
+
+double songListHeight(long long n) {
+    return n > 10 ? 2010 : static_cast<double>(n) * 200 + 50;
+}
+
+void frmMP3::Label1_Click(int Index) {
+    const auto i = static_cast<std::int16_t>(Index);
+    const auto slot = static_cast<std::size_t>(Index);
+    RTFBox1.setVisible(false);
+    if (OpenTile != i && OpenTile >= 0) {
+        Label1[OpenTile].setForeColor(colours::ButtonText);
+    }
+    auto file = fs_.readLines(BaseDir + AlbumSlots[slot].PlaylistFile, TextFileLimit);
+    lstList.clear();
+
+    const auto place = [&] {
+        lstList.setLeft(placement::songListLeft(width(), TileCol[slot]));
+        lstList.setTop(placement::songListTop(height(), TileRow[slot], lstList.height()));
+    };
+
+    if (!file) {
+        // No playlist to show: say so beside the tile, and the cycle starts afresh.
+        Songs.clear();
+        SongCount = 0;
+        lstList.setHeight(NoticeHeight);
+        place();
+        lstList.setItems({"File", AlbumSlots[slot].PlaylistFile, "does not exist!"});
+        ListShows = ListContent::Notice;
+        lstList.setVisible(true);
+        Label1[Index].setForeColor(colours::ButtonText);
+        OpenTile = -1;
+        SongListSorted = 0;
+        return;
+    }
+
+    Songs = std::move(file->lines);
+    SongCount = static_cast<int>(Songs.size());
+    lstList.setHeight(songListHeight(SongCount));
+    place();
+
+    if (i == OpenTile && SongListSorted != 0) {
+        lstList.setVisible(false);
+        OpenTile = -1;
+        SongListSorted = 0;
+        Label1[Index].setForeColor(colours::ButtonText);
+        return;
+    }
+    SongListSorted = (i == OpenTile) ? -1 : 0;
+    if (SongListSorted == -1) {
+        sortSongs(Songs);
+    }
+
+    std::vector<std::string> items;
+    items.reserve(Songs.size() + 1);
+    for (const std::string& song : Songs) {
+        items.push_back(songDisplayText(song));
+    }
+    if (file->truncated) {
+        items.push_back("(list stopped after " + std::to_string(SongCount) +
+                        " lines: the playlist is larger than " +
+                        std::to_string(TextFileLimit >> 20) + " MB)");
+    }
+    lstList.setItems(std::move(items));
+    ListShows = ListContent::Songs;
+
+    lstList.setVisible(true);
+    Label1[Index].setForeColor(colours::Red);
+    OpenTile = i;
+}
+
+void frmMP3::lstList_dblClick() {
+    const int k = lstList.listIndex();
+    // A notice or the line that says the list stopped is not a song.
+    if (ListShows != ListContent::Songs || k < 0 || k >= SongCount) {
+        return;
+    }
+    LaunchPlayer(Songs[static_cast<std::size_t>(k)]);
+}
+
+} // namespace tb

@@ -1,0 +1,12 @@
+#include "StartDirectory.h"
+
+namespace tb {
+
+std::string withTrailingBackslash(std::string dir) {
+    if (dir.empty() || dir.back() != '\\') {
+        dir += '\\';
+    }
+    return dir;
+}
+
+} // namespace tb

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tb {
+
+// Bytes of a text file to UTF-8: UTF-16 when a UTF-16 byte-order mark leads, UTF-8 when the
+// bytes are valid UTF-8 (a leading byte-order mark dropped), else Windows-1252.
+std::string decodeText(std::string_view bytes);
+
+bool isValidUtf8(std::string_view bytes);
+
+// Lines split at CR LF, CR or LF; a final line end does not start another line.
+std::vector<std::string> splitLines(std::string_view text);
+
+} // namespace tb
