@@ -254,10 +254,11 @@ def cover_harbour():
     c = Canvas(SIZE, SIZE)
     c.vgradient([(0, (70, 40, 110)), (0.35, (230, 120, 90)), (0.52, (255, 200, 120)),
                  (0.53, (40, 70, 110)), (1, (10, 25, 50))])
-    for i in range(9):
-        y = 36 + i * 3 + (i % 2)
-        w = 6 + i * 2
-        c.line(44 - w / 2, y, 44 + w / 2, y, 1, (255, 210, 140), 0.55 - i * 0.05)
+    for i in range(8):
+        y = 35.5 + i * 2.2 + i * i * 0.12
+        w = 4 + i * 1.6
+        x = 44 + 1.5 * math.sin(i * 1.7)
+        c.line(x - w / 2, y, x + w / 2, y, 0.9, (255, 210, 140), 0.5 - i * 0.05)
     # lighthouse beam, tower with stripes, rock
     c.polygon([(18, 15), (64, 4), (64, 24)], (255, 240, 170), 0.35)
     c.polygon([(14, 34), (22, 34), (20.5, 15), (15.5, 15)], (240, 240, 235))
@@ -266,15 +267,21 @@ def cover_harbour():
     c.rect(14.5, 11, 21.5, 15, (60, 60, 70))
     c.circle(18, 13, 2.2, (255, 250, 200))
     c.polygon([(4, 40), (10, 33), (28, 33), (34, 40)], (30, 30, 40))
-    stamp(c, "HL", 40, 50, (255, 230, 190))
+    stamp(c, "HL", 39, 48, (255, 230, 190))
     return c
 
 
 def cover_overture():
     c = Canvas(SIZE, SIZE, (20, 8, 10))
-    c.vgradient([(0, (25, 8, 12)), (1, (60, 30, 20))])
-    c.circle(32, 57, 18, (255, 220, 140), 0.18)
-    c.circle(32, 57, 11, (255, 230, 160), 0.25)
+    c.vgradient([(0, (25, 8, 12)), (0.78, (45, 20, 18)), (0.79, (95, 60, 35)), (1, (70, 42, 25))])
+
+    def spotlight(x, y, old):
+        d = math.hypot((x - 32) / 1.9, (y - 55) / 0.8)
+        cone = clamp(1 - abs(x - 32) / (4 + (y - 8) * 0.3)) if y < 55 else 0.0
+        a = 0.55 * clamp(7.5 - d) / 7.5 + 0.12 * cone
+        return mix(old, (255, 225, 150), a)
+
+    c.shade(spotlight)
 
     def curtain(x, y, old):
         # the curtains part towards the middle, lower down more than higher up
@@ -298,7 +305,7 @@ def cover_overture():
         return old
 
     c.shade(pelmet)
-    stamp(c, "OV", 22, 40, (245, 205, 100), (40, 10, 5))
+    stamp(c, "OV", 21, 30, (245, 205, 100), (40, 10, 5))
     return c
 
 
@@ -354,7 +361,7 @@ def cover_nightowl():
         c.circle(ex, 42, 3.2, (10, 10, 10))
         c.circle(ex + 1.2, 40.8, 1.0, (255, 255, 255))
     c.polygon([(23.5, 48), (28.5, 48), (26, 54)], (240, 170, 50))
-    stamp(c, "NO", 40, 50, (200, 210, 255), (0, 0, 20))
+    stamp(c, "NO", 39, 48, (200, 210, 255), (0, 0, 20))
     return c
 
 
@@ -378,7 +385,7 @@ def cover_losttape():
         c.blend(10 + x, int(y), (90, 55, 30), 0.9)
         c.blend(10 + x, int(y) + 1, (90, 55, 30), 0.4)
     c.text("?", 28, 2, 1, (80, 80, 90))
-    stamp(c, "LT", 4, 50, (255, 250, 235), (60, 55, 50))
+    stamp(c, "LT", 4, 48, (255, 250, 235), (60, 55, 50))
     return c
 
 
@@ -400,7 +407,7 @@ def cover_counting():
     sheep(44, 46, 0.8)
     sheep(34, 30, 0.6)
     c.text("123", 29, 4, 1, (60, 90, 160))
-    stamp(c, "CS", 4, 50, (255, 255, 255), (40, 90, 40))
+    stamp(c, "CS", 4, 48, (255, 255, 255), (40, 90, 40))
     return c
 
 
@@ -418,8 +425,8 @@ def cover_mosaic():
             j = rnd.random() * 0.15
             col = mix(col, (255, 255, 255), j)
             c.rect(tx * 8 + 0.6, ty * 8 + 0.6, tx * 8 + 7.4, ty * 8 + 7.4, col)
-    c.rect(37, 47, 61, 61, (20, 20, 25), 0.85)
-    stamp(c, "ML", 39, 50, (255, 255, 255), None)
+    c.rect(36, 45, 62, 62, (20, 20, 25), 0.85)
+    stamp(c, "ML", 39, 48, (255, 255, 255), None)
     return c
 
 
@@ -447,7 +454,7 @@ def cover_tinybrass():
 
     c.shade(bell)
     c.ring(34, 30, 23.5, 1.6, (255, 240, 170), 0.8)
-    stamp(c, "TB", 4, 50, (255, 220, 110), (10, 10, 30))
+    stamp(c, "TB", 4, 48, (255, 220, 110), (10, 10, 30))
     return c
 
 
@@ -496,7 +503,7 @@ def cover_papermoon():
         return mix(old, col, a)
 
     c.shade(moon)
-    stamp(c, "PM", 38, 50, (255, 245, 210), (0, 20, 25))
+    stamp(c, "PM", 39, 48, (255, 245, 210), (0, 20, 25))
     return c
 
 
@@ -718,7 +725,7 @@ HELP_RTF = rtf([
     bullet(r"{\b Right-click a cover} to read the album's notes, when it has some."),
     bullet(r"{\b Esc} closes the song list and the notes. A click on the notes or on "
            r"the window's background closes them too."),
-    bullet(r"{\b ?} (the button at the top right) shows this page."),
+    bullet(r"{\b The ? button} shows this page."),
     r"\pard\par",
     r"A caption that reads {\cf1\b Playlist not Found!} marks an album whose "
     r"playlist is missing from the disc.\par",
