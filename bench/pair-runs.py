@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""Runs two start-up programs in turns and compares them.
+
+Usage: pair-runs.py RUNS DIR PROBE REFERENCE
+
+Both run in DIR (the disc's folder) on the display that DISPLAY names, in pairs A B A B ...;
+the first three pairs warm the caches and are not counted. For each run it takes the wall
+time from start to exit, the CPU time (user + system) and the peak resident memory of the
+child. It prints the medians and the median of the per-pair ratios PROBE / REFERENCE as a
+Markdown table, and exits 1 when a program fails.
+"""
+
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+WARMUP = 3
+
+
+def run_once(argv, cwd):
+    start = time.perf_counter()
+    child = subprocess.Popen(argv, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - start
+    child.returncode = os.waitstatus_to_exitcode(status)
+    err = child.stderr.read().decode(errors="replace")
+    child.stderr.close()
+    if child.returncode != 0:
+        sys.exit(f"{argv[0]} failed with {child.returncode}:\n{err}")
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+
+
+def main():
+    if len(sys.argv) != 5:
+        sys.exit(__doc__)
+    runs, cwd, probe, reference = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+    probe_samples, reference_samples = [], []
+    for i in range(WARMUP + runs):
+        a = run_once([probe], cwd)
+        b = run_once([reference], cwd)
+        if i >= WARMUP:
+            probe_samples.append(a)
+            reference_samples.append(b)
+
+    names = ["wall time", "CPU time", "peak memory"]
+    units = [(1000, "ms"), (1000, "ms"), (1 / 1024, "MiB")]
+    print(f"| {runs} pairs | probe (median) | reference (median) | ratio (median of pairs) |")
+    print("|---|---|---|---|")
+    for k, name in enumerate(names):
+        scale, unit = units[k]
+        p = statistics.median(s[k] for s in probe_samples) * scale
+        r = statistics.median(s[k] for s in reference_samples) * scale
+        ratio = statistics.median(a[k] / b[k] for a, b in zip(probe_samples, reference_samples)
+                                  if b[k] > 0)
+        print(f"| {name} | {p:.1f} {unit} | {r:.1f} {unit} | {ratio:.3f} |")
+
+
+if __name__ == "__main__":
+    main()
