@@ -1,0 +1,35 @@
+#pragma once
+
+#include "FileSystem.h"
+#include "Launcher.h"
+
+#include <functional>
+#include <string>
+
+namespace tb {
+
+// This system's way of starting the player. A program file that exists and can be executed is
+// started detached with its one argument; otherwise the argument goes to the desktop's default
+// application for its file type, asked for in a way that reports "no application" as failure.
+// Nothing ever passes through a shell.
+class NativeLauncher : public Launcher {
+public:
+    using Reporter = std::function<void(const std::string& message)>;
+
+    // report gets one line for each launch that fails; standard error when none is given.
+    explicit NativeLauncher(const FileSystem& fs, Reporter report = {});
+
+    bool launch(const std::string& program, const std::string& argument) override;
+
+    // How long the default-application helper may take before it counts as started.
+    void setOpenerTimeoutMs(int ms) { openerTimeoutMs_ = ms; }
+
+private:
+    bool openWithDefaultApplication(const std::string& nativeArgument);
+
+    const FileSystem& fs_;
+    Reporter report_;
+    int openerTimeoutMs_ = 5000;
+};
+
+} // namespace tb

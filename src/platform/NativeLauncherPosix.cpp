@@ -1,0 +1,216 @@
+#include "NativeLauncher.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <iostream>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace tb {
+namespace {
+
+bool isExecutableFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+}
+
+class SpawnSetup {
+public:
+    // Standard streams on /dev/null, no other descriptor inherited, a session of its own and
+    // default signal handling, so the child outlives the window and holds nothing of ours.
+    SpawnSetup() {
+        ok_ = ::posix_spawn_file_actions_init(&actions_) == 0;
+        if (!ok_) {
+            return;
+        }
+        ok_ = ::posix_spawnattr_init(&attr_) == 0;
+        if (!ok_) {
+            ::posix_spawn_file_actions_destroy(&actions_);
+            return;
+        }
+        ok_ = ::posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0) == 0 &&
+              ::posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0) == 0 &&
+              ::posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0) == 0 &&
+              closeTheRest();
+        short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+#ifdef POSIX_SPAWN_SETSID
+        flags |= POSIX_SPAWN_SETSID;
+#else
+        flags |= POSIX_SPAWN_SETPGROUP;
+        ::posix_spawnattr_setpgroup(&attr_, 0);
+#endif
+        sigset_t none;
+        sigemptyset(&none);
+        sigset_t all;
+        sigfillset(&all);
+        ok_ = ok_ && ::posix_spawnattr_setflags(&attr_, flags) == 0 &&
+              ::posix_spawnattr_setsigmask(&attr_, &none) == 0 &&
+              ::posix_spawnattr_setsigdefault(&attr_, &all) == 0;
+    }
+    ~SpawnSetup() {
+        if (ok_) {
+            ::posix_spawnattr_destroy(&attr_);
+            ::posix_spawn_file_actions_destroy(&actions_);
+        }
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+    // 0 or the error number; searchPath looks the program up in PATH as execvp does.
+    int spawn(const std::string& program, const std::vector<std::string>& args, bool searchPath,
+              pid_t& pid) {
+        if (!ok_) {
+            return ENOMEM;
+        }
+        std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
+        for (const std::string& a : args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        return searchPath
+                   ? ::posix_spawnp(&pid, program.c_str(), &actions_, &attr_, argv.data(), environ)
+                   : ::posix_spawn(&pid, program.c_str(), &actions_, &attr_, argv.data(), environ);
+    }
+
+private:
+    bool closeTheRest() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+        return ::posix_spawn_file_actions_addclosefrom_np(&actions_, 3) == 0;
+#else
+        // Close every descriptor open now; the window opens none between here and the spawn.
+        DIR* d = ::opendir("/dev/fd");
+        if (d == nullptr) {
+            return false;
+        }
+        const int own = ::dirfd(d);
+        bool ok = true;
+        while (const dirent* e = ::readdir(d)) {
+            const int fd = std::atoi(e->d_name);
+            if (fd > 2 && fd != own) {
+                ok = ok && ::posix_spawn_file_actions_addclose(&actions_, fd) == 0;
+            }
+        }
+        ::closedir(d);
+        return ok;
+#endif
+    }
+
+    bool ok_ = false;
+    posix_spawn_file_actions_t actions_{};
+    posix_spawnattr_t attr_{};
+};
+
+// The child is waited for off the window's thread, so none is left a zombie however long it runs.
+void reapLater(pid_t pid) {
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+enum class Waited { Exited, StillRunning };
+
+Waited waitUpTo(pid_t pid, int timeoutMs, int& status) {
+    const timespec step{0, 10'000'000};
+    for (int waited = 0;; waited += 10) {
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid) {
+            return Waited::Exited;
+        }
+        if (r < 0 && errno != EINTR) {
+            // Someone else reaped it; its result is unknown, so count it as started.
+            status = 0;
+            return Waited::Exited;
+        }
+        if (waited >= timeoutMs) {
+            return Waited::StillRunning;
+        }
+        ::nanosleep(&step, nullptr);
+    }
+}
+
+} // namespace
+
+NativeLauncher::NativeLauncher(const FileSystem& fs, Reporter report)
+    : fs_(fs), report_(std::move(report)) {
+    if (!report_) {
+        report_ = [](const std::string& message) { std::cerr << "tunebank: " << message << '\n'; };
+    }
+}
+
+bool NativeLauncher::launch(const std::string& program, const std::string& argument) {
+    const std::string nativeProgram = fs_.nativePath(program);
+    std::string nativeArgument = fs_.nativePath(argument);
+    // A relative name that begins with a dash must not read as an option to the program.
+    if (nativeArgument.starts_with('-')) {
+        nativeArgument = "./" + nativeArgument;
+    }
+    if (isExecutableFile(nativeProgram)) {
+        SpawnSetup setup;
+        pid_t pid = 0;
+        const int err = setup.spawn(nativeProgram, {nativeProgram, nativeArgument}, false, pid);
+        if (err == 0) {
+            reapLater(pid);
+            return true;
+        }
+        // A program this system cannot run, such as one built for another system, falls through
+        // to the default application for the argument.
+        report_(nativeProgram + " cannot be run here (" + std::strerror(err) +
+                "); asking the desktop to open " + nativeArgument);
+    }
+    return openWithDefaultApplication(nativeArgument);
+}
+
+bool NativeLauncher::openWithDefaultApplication(const std::string& nativeArgument) {
+    // gio exits once the application is started and fails when none handles the file type;
+    // xdg-open, for desktops without gio, cannot always tell.
+    const std::vector<std::vector<std::string>> openers = {
+        {"gio", "open", nativeArgument},
+        {"xdg-open", nativeArgument},
+    };
+    for (const auto& args : openers) {
+        SpawnSetup setup;
+        pid_t pid = 0;
+        const int err = setup.spawn(args[0], args, true, pid);
+        if (err == ENOENT) {
+            continue;
+        }
+        if (err != 0) {
+            report_("cannot start " + args[0] + ": " + std::strerror(err));
+            return false;
+        }
+        int status = 0;
+        if (waitUpTo(pid, openerTimeoutMs_, status) == Waited::StillRunning) {
+            reapLater(pid);
+            return true;
+        }
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            return true;
+        }
+        report_("no application opened " + nativeArgument + " (" + args[0] + " " +
+                (WIFEXITED(status) ? "exited with status " + std::to_string(WEXITSTATUS(status))
+                                   : std::string("was ended by a signal")) +
+                ")");
+        return false;
+    }
+    report_("no program to open " + nativeArgument +
+            " with: neither gio nor xdg-open is installed");
+    return false;
+}
+
+} // namespace tb
