@@ -1,5 +1,6 @@
 // A caption click on the headless engine, against the floor: reading and splitting the playlist.
 #include "HeadlessWindow.h"
+#include "app/SongList.h"
 #include "platform/Control.h"
 
 #include <benchmark/benchmark.h>
@@ -25,6 +26,34 @@ void BM_ReadPlaylist(benchmark::State& state) {
         benchmark::DoNotOptimize(lines);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+// The two steps of a click beyond reading, apart, to show where its time goes.
+void BM_SortPlaylist(benchmark::State& state) {
+    HeadlessWindow w(withPlaylist(state.range(0)));
+    const auto lines = w.fs.readLines(w.window.BaseDir + w.window.AlbumSlots[0].PlaylistFile,
+                                      frmMP3::TextFileLimit);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::string> songs = lines->lines;
+        state.ResumeTiming();
+        sortSongs(songs);
+        benchmark::DoNotOptimize(songs);
+    }
+}
+
+void BM_DisplayTexts(benchmark::State& state) {
+    HeadlessWindow w(withPlaylist(state.range(0)));
+    const auto lines = w.fs.readLines(w.window.BaseDir + w.window.AlbumSlots[0].PlaylistFile,
+                                      frmMP3::TextFileLimit);
+    for (auto _ : state) {
+        std::vector<std::string> items;
+        items.reserve(lines->lines.size());
+        for (const std::string& line : lines->lines) {
+            items.push_back(songDisplayText(line));
+        }
+        benchmark::DoNotOptimize(items);
+    }
 }
 
 void BM_CaptionShow(benchmark::State& state) {
@@ -68,6 +97,8 @@ void BM_CaptionShowThenSort(benchmark::State& state) {
     BENCHMARK(b)->ArgName("lines")->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)
 
 TUNEBANK_PLAYLIST_SIZES(BM_ReadPlaylist);
+TUNEBANK_PLAYLIST_SIZES(BM_SortPlaylist);
+TUNEBANK_PLAYLIST_SIZES(BM_DisplayTexts);
 TUNEBANK_PLAYLIST_SIZES(BM_CaptionShow);
 TUNEBANK_PLAYLIST_SIZES(BM_CaptionSort);
 TUNEBANK_PLAYLIST_SIZES(BM_CaptionShowThenSort);
