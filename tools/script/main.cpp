@@ -1,0 +1,74 @@
+// tunebank-script DISC_DIR [SCRIPT]: runs the menu window headless in DISC_DIR, feeds it the
+// user events of SCRIPT (standard input when it is "-" or missing) and prints a JSON snapshot
+// of the window for every "dump". Exit status 2 for a bad command line or a bad script line.
+#include "ScriptRunner.h"
+#include "app/frmMP3.h"
+#include "platform/HeaderPictureLoader.h"
+#include "platform/NativeFileSystem.h"
+#include "platform/RecordingLauncher.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int BadUsage = 2;
+
+int usage() {
+    std::cerr << "usage: tunebank-script DISC_DIR [SCRIPT]\n"
+                 "  runs the window in DISC_DIR with the events of SCRIPT (standard input when\n"
+                 "  SCRIPT is \"-\" or missing) and prints one JSON snapshot for each \"dump\"\n";
+    return BadUsage;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        return usage();
+    }
+    const std::string disc = argv[1];
+    const std::string scriptName = argc == 3 ? argv[2] : "-";
+
+    // Open the script before leaving the caller's directory, where a relative name points.
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (scriptName != "-") {
+        file.open(scriptName, std::ios::binary);
+        if (!file) {
+            std::cerr << "tunebank-script: cannot open script " << scriptName << '\n';
+            return BadUsage;
+        }
+        in = &file;
+    }
+    if (::chdir(disc.c_str()) != 0) {
+        std::cerr << "tunebank-script: cannot change into " << disc << ": " << std::strerror(errno)
+                  << '\n';
+        return BadUsage;
+    }
+
+    tb::NativeFileSystem fs;
+    tb::RecordingLauncher launcher;
+    tb::HeaderPictureLoader pictures(fs);
+    const auto form = std::make_unique<tb::frmMP3>(fs, launcher, pictures);
+    form->load();
+
+    tb::script::ScriptRunner runner(*form, launcher, std::cout);
+    const std::string shownName = scriptName == "-" ? "<stdin>" : scriptName;
+    std::string line;
+    for (long number = 1; std::getline(*in, line); ++number) {
+        try {
+            runner.run(line);
+        } catch (const tb::script::ScriptError& e) {
+            std::cerr << "tunebank-script: " << shownName << ":" << number << ": " << e.what()
+                      << "\n    " << line << '\n';
+            return BadUsage;
+        }
+    }
+    return 0;
+}
