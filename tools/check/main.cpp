@@ -1,0 +1,98 @@
+// tunebank-check: tells a disc's author what the menu will make of the disc.
+#include "DiscCheck.h"
+#include "platform/HeaderPictureLoader.h"
+#include "platform/NativeFileSystem.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int Clean = 0;
+constexpr int Problems = 1;
+constexpr int CouldNotLook = 2;
+
+const char* const Usage = "usage: tunebank-check [--preview FILE.png] DISC_DIR\n"
+                          "Lists what the menu would get wrong on the disc in DISC_DIR, one line\n"
+                          "each as FILE:LINE: PROBLEM. Exit status 0: no problems, 1: problems,\n"
+                          "2: the disc could not be looked at.\n"
+                          "  --preview FILE.png  also draw the window as it opens, into FILE.png\n";
+
+struct Arguments {
+    std::string disc;
+    std::optional<std::string> preview;
+};
+
+std::optional<Arguments> parse(int argc, char** argv) {
+    Arguments args;
+    bool haveDisc = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--preview" && i + 1 < argc) {
+            args.preview = argv[++i];
+        } else if (arg.starts_with("--preview=")) {
+            args.preview = arg.substr(std::strlen("--preview="));
+        } else if (!haveDisc && !arg.starts_with("-")) {
+            args.disc = arg;
+            haveDisc = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!haveDisc || (args.preview && args.preview->empty())) {
+        return std::nullopt;
+    }
+    return args;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto args = parse(argc, argv);
+    if (!args) {
+        std::cerr << Usage;
+        return CouldNotLook;
+    }
+    std::optional<std::string> preview;
+    if (args->preview) {
+        // Named from where the author stands, before the check moves into the disc.
+        preview = std::filesystem::absolute(*args->preview).string();
+    }
+    struct stat st {};
+    if (::stat(args->disc.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        ::chdir(args->disc.c_str()) != 0) {
+        std::cerr << "tunebank-check: cannot look into " << args->disc << ": "
+                  << (S_ISDIR(st.st_mode) || errno != 0 ? std::strerror(errno) : "not a folder")
+                  << '\n';
+        return CouldNotLook;
+    }
+
+    tb::NativeFileSystem fs;
+    tb::HeaderPictureLoader pictures(fs);
+    tb::check::DiscCheck check(fs, pictures, {});
+    const auto outcome = check.run();
+    if (outcome == tb::check::DiscCheck::Outcome::CouldNotLook) {
+        std::cerr << "tunebank-check: " << check.failure() << '\n';
+        return CouldNotLook;
+    }
+    for (const tb::check::Problem& p : check.problems()) {
+        std::cout << p.file << ':';
+        if (p.line > 0) {
+            std::cout << p.line << ':';
+        }
+        std::cout << ' ' << p.message << '\n';
+    }
+    const auto count = check.problems().size();
+    if (count == 0) {
+        std::cerr << "tunebank-check: no problems found\n";
+        return Clean;
+    }
+    std::cerr << "tunebank-check: " << count << (count == 1 ? " problem\n" : " problems\n");
+    return Problems;
+}
