@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """Runs two start-up programs in turns and compares them.
 
-Usage: pair-runs.py RUNS DIR PROBE REFERENCE
+Usage: pair-runs.py RUNS DIR PROBE REFERENCE [JSON_OUT]
 
 Both run in DIR (the disc's folder) on the display that DISPLAY names, in pairs A B A B ...;
 the first three pairs warm the caches and are not counted. For each run it takes the wall
 time from start to exit, the CPU time (user + system) and the peak resident memory of the
 child. It prints the medians and the median of the per-pair ratios PROBE / REFERENCE as a
-Markdown table, and exits 1 when a program fails.
+Markdown table (and the same numbers as JSON to JSON_OUT when given), and exits 1 when a
+program fails.
 """
 
+import json
 import os
 import statistics
 import subprocess
@@ -33,7 +35,7 @@ def run_once(argv, cwd):
 
 
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) not in (5, 6):
         sys.exit(__doc__)
     runs, cwd, probe, reference = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
     probe_samples, reference_samples = [], []
@@ -48,6 +50,7 @@ def main():
     units = [(1000, "ms"), (1000, "ms"), (1 / 1024, "MiB")]
     print(f"| {runs} pairs | probe (median) | reference (median) | ratio (median of pairs) |")
     print("|---|---|---|---|")
+    results = {"runs": runs}
     for k, name in enumerate(names):
         scale, unit = units[k]
         p = statistics.median(s[k] for s in probe_samples) * scale
@@ -55,6 +58,10 @@ def main():
         ratio = statistics.median(a[k] / b[k] for a, b in zip(probe_samples, reference_samples)
                                   if b[k] > 0)
         print(f"| {name} | {p:.1f} {unit} | {r:.1f} {unit} | {ratio:.3f} |")
+        results[name] = {"probe": p, "reference": r, "unit": unit, "ratio": ratio}
+    if len(sys.argv) == 6:
+        with open(sys.argv[5], "w") as out:
+            json.dump(results, out, indent=1)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# startup.sh [BUILD_DIR] [RUNS]: start-up of the menu against the plain Qt reference.
+# startup.sh [BUILD_DIR] [RUNS] [JSON_OUT]: start-up of the menu against the plain Qt reference.
 # Runs the probe (the tunebank program's own start, quitting after its first paint) and the
 # reference in pairs on a generated 24-album disc under a private Xvfb, and prints the
 # median ratios of wall time, CPU time and peak memory. Xvfb runs with -noreset, since the
@@ -39,4 +39,4 @@ done
 "$build/bench/tunebank-bench-disc" "$work/disc"
 mkdir -m 700 "$work/runtime"
 DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime \
-    python3 "$here/pair-runs.py" "$runs" "$work/disc" "$probe" "$reference"
+    python3 "$here/pair-runs.py" "$runs" "$work/disc" "$probe" "$reference" ${3:+"$3"}
