@@ -83,13 +83,17 @@ def main():
 
     print(f"Machine: {machine(context)}.\n")
 
-    print(f"### Start-up against the hand-written reference ({startup['runs']} pairs)\n")
-    print("| measure | tunebank probe | reference | ratio | goal | |")
-    print("|---|---|---|---|---|---|")
-    for name, goal in (("wall time", 1.0), ("CPU time", 1.0), ("peak memory", 1.05)):
-        s = startup[name]
-        print(f"| {name} | {s['probe']:.1f} {s['unit']} | {s['reference']:.1f} {s['unit']} | "
-              f"{s['ratio']:.3f} | at most {goal:.2f} (aim 0.90) | {verdict(s['ratio'] <= goal)} |")
+    if "runs" in startup:
+        print(f"### Start-up against the hand-written reference ({startup['runs']} pairs)\n")
+        print("| measure | tunebank probe | reference | ratio | goal | |")
+        print("|---|---|---|---|---|---|")
+        for name, goal in (("wall time", 1.0), ("CPU time", 1.0), ("peak memory", 1.05)):
+            s = startup[name]
+            print(f"| {name} | {s['probe']:.1f} {s['unit']} | {s['reference']:.1f} {s['unit']} "
+                  f"| {s['ratio']:.3f} | at most {goal:.2f} (aim 0.90) "
+                  f"| {verdict(s['ratio'] <= goal)} |")
+    else:
+        print("### Start-up against the hand-written reference\n\nNot measured.")
 
     print("\n### The window's own start-up work, headless\n")
     print("| albums | window created and Form_Load run |")
