@@ -1,0 +1,100 @@
+#include "RichTextWidget.h"
+
+#include "QtFormView.h"
+#include "RtfPlainText.h"
+#include "platform/TextDecoder.h"
+#include "platform/Units.h"
+
+#ifdef TUNEBANK_RICHTEXT_TO_QT
+#include "RichTextToQt.h"
+#endif
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace tb {
+
+RichTextWidget::RichTextWidget(QtFormView& view, RichTextBox& box, QWidget* parent)
+    : QTextEdit(parent), ControlWidget(view, box), box_(box) {
+    setReadOnly(true);
+    setUndoRedoEnabled(false);
+    setAcceptRichText(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void RichTextWidget::sync(Property p) {
+    switch (p) {
+    case Property::Content:
+        showContent();
+        break;
+    case Property::WrapWidth: {
+        const double twips = box_.wrapWidth();
+        if (twips > 0) {
+            setLineWrapMode(QTextEdit::FixedPixelWidth);
+            setLineWrapColumnOrWidth(QtFormView::toPixels(0, 0, twips, 0).width());
+        } else {
+            setLineWrapMode(QTextEdit::WidgetWidth);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void RichTextWidget::showContent() {
+    const std::string& bytes = box_.content();
+    switch (box_.contentKind()) {
+    case ContentKind::Empty:
+        clear();
+        break;
+    case ContentKind::PlainText:
+        setPlainText(QString::fromStdString(decodeText(bytes)));
+        break;
+    case ContentKind::RichText:
+#ifdef TUNEBANK_RICHTEXT_TO_QT
+        showRichText(*this, bytes);
+#else
+        setPlainText(rtfPlainText(bytes));
+#endif
+        break;
+    }
+    moveCursor(QTextCursor::Start);
+}
+
+void RichTextWidget::mousePressEvent(QMouseEvent* event) {
+    QTextEdit::mousePressEvent(event);
+    view().mousePressed(box_, viewport(), event);
+    event->accept();
+}
+
+void RichTextWidget::mouseReleaseEvent(QMouseEvent* event) {
+    QTextEdit::mouseReleaseEvent(event);
+    view().mouseReleased(box_, viewport(), event);
+    event->accept();
+}
+
+void RichTextWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTextEdit::mouseDoubleClickEvent(event);
+    view().mouseDoubleClicked(box_, viewport(), event);
+    event->accept();
+}
+
+void RichTextWidget::keyPressEvent(QKeyEvent* event) {
+    view().keyPressed(box_, event);
+    if (isVisible()) {
+        QTextEdit::keyPressEvent(event);
+    }
+    event->accept();
+}
+
+void RichTextWidget::focusInEvent(QFocusEvent* event) {
+    QTextEdit::focusInEvent(event);
+    view().focusEntered(box_);
+}
+
+} // namespace tb
