@@ -12,6 +12,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tunebank"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tunebank.Tunebank"));
     QApplication::setWindowIcon(tb::windowIcon());
     // Qt takes its own options out of argv; the program has none of its own.
     for (int i = 1; i < argc; ++i) {
