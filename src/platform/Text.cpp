@@ -134,10 +134,11 @@ long long find(std::string_view s, std::string_view what, long long start) {
     if (start < 1) {
         start = 1;
     }
-    const std::size_t from = offsetOf(s, start);
-    if (from > s.size()) {
+    // A start past the end finds nothing, not even the empty text.
+    if (start > static_cast<long long>(length(s)) + 1) {
         return 0;
     }
+    const std::size_t from = offsetOf(s, start);
     const std::size_t at = s.find(what, from);
     if (at == std::string_view::npos) {
         return 0;

@@ -106,16 +106,13 @@ bool isValidUtf8(std::string_view s) {
     return true;
 }
 
+bool hasUtf16Mark(std::string_view bytes) {
+    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
 std::string decodeText(std::string_view bytes) {
-    if (bytes.size() >= 2) {
-        const auto a = static_cast<unsigned char>(bytes[0]);
-        const auto b = static_cast<unsigned char>(bytes[1]);
-        if (a == 0xFF && b == 0xFE) {
-            return decodeUtf16(bytes, false);
-        }
-        if (a == 0xFE && b == 0xFF) {
-            return decodeUtf16(bytes, true);
-        }
+    if (hasUtf16Mark(bytes)) {
+        return decodeUtf16(bytes, bytes[0] == '\xFE');
     }
     if (isValidUtf8(bytes)) {
         if (bytes.starts_with("\xEF\xBB\xBF")) {

@@ -12,6 +12,9 @@ std::string decodeText(std::string_view bytes);
 
 bool isValidUtf8(std::string_view bytes);
 
+// Whether the bytes begin with a UTF-16 byte-order mark, either way round.
+bool hasUtf16Mark(std::string_view bytes);
+
 // Lines split at CR LF, CR or LF; a final line end does not start another line.
 std::vector<std::string> splitLines(std::string_view text);
 
