@@ -15,6 +15,11 @@
 namespace tb {
 namespace {
 
+// The system ends a name at its first NUL, so such a path would name some other file.
+bool nameable(const std::string& native) {
+    return native.find('\0') == std::string::npos;
+}
+
 bool exists(const std::string& native) {
     struct stat st {};
     return ::lstat(native.c_str(), &st) == 0;
@@ -101,13 +106,18 @@ std::string NativeFileSystem::nativePath(const std::string& path) const {
 }
 
 bool NativeFileSystem::isFile(const std::string& path) const {
+    const std::string native = nativePath(path);
     struct stat st {};
-    return ::stat(nativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return nameable(native) && ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::optional<FileBytes> NativeFileSystem::read(const std::string& path, std::size_t limit) const {
+    const std::string native = nativePath(path);
+    if (!nameable(native)) {
+        return std::nullopt;
+    }
     // Non-blocking so that a fifo named like a playlist cannot stall the window.
-    const int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         return std::nullopt;
     }

@@ -1,0 +1,97 @@
+#include "HostileDisc.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tb::hostile {
+
+Disc::Disc() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tunebank-hostile-XXXXXX");
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    root_ = pattern + "/";
+    path_ = root_;
+}
+
+Disc::~Disc() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+}
+
+void Disc::startIn(const std::string& name) {
+    path_ = root_ + name + "/";
+    std::filesystem::create_directories(path_);
+}
+
+void Disc::file(const std::string& name, const std::string& bytes) const {
+    const std::filesystem::path p = path_ + name;
+    std::filesystem::create_directories(p.parent_path());
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        throw std::runtime_error("cannot create " + p.string());
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) {
+            ::close(fd);
+            throw std::runtime_error("cannot write " + p.string());
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+}
+
+void Disc::folder(const std::string& name) const {
+    std::filesystem::create_directories(path_ + name);
+}
+
+void Disc::link(const std::string& name, const std::string& target) const {
+    std::filesystem::create_symlink(target, path_ + name);
+}
+
+void Disc::fifo(const std::string& name) const {
+    if (::mkfifo((path_ + name).c_str(), 0644) != 0) {
+        throw std::runtime_error("mkfifo failed");
+    }
+}
+
+void Disc::sparse(const std::string& name, const std::string& head, long long size) const {
+    file(name, head);
+    if (::truncate((path_ + name).c_str(), size) != 0) {
+        throw std::runtime_error("truncate failed");
+    }
+}
+
+std::string DiscFileSystem::currentDirectory() const {
+    std::string dir = start_;
+    while (dir.size() > 1 && dir.back() == '/') {
+        dir.pop_back();
+    }
+    std::replace(dir.begin(), dir.end(), '/', '\\');
+    return dir;
+}
+
+Menu::Menu(const Disc& disc)
+    : fs(disc.path()),
+      window(fs, launcher, pictures, [this](const std::string& m) { reports.push_back(m); }) {
+    window.load();
+}
+
+std::vector<int> shownTiles(const frmMP3& window) {
+    std::vector<int> shown;
+    for (int i = 0; i < AlbumSlotCount; ++i) {
+        if (window.Image1[i].visible() && window.Label1[i].visible()) {
+            shown.push_back(i);
+        }
+    }
+    return shown;
+}
+
+} // namespace tb::hostile
