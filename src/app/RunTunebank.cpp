@@ -1,0 +1,47 @@
+// The desktop program's start, shared by tunebank and its start-up benchmark.
+#include "RunTunebank.h"
+
+#include "frmMP3.h"
+#include "platform/NativeFileSystem.h"
+#include "platform/NativeLauncher.h"
+#include "platform/qt/QtFormView.h"
+#include "platform/qt/QtPictureLoader.h"
+#include "platform/qt/WindowIcon.h"
+
+#include <QApplication>
+#include <iostream>
+
+namespace tb {
+
+int runTunebank(int argc, char** argv, const RunOptions& options) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tunebank"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tunebank.Tunebank"));
+    QApplication::setWindowIcon(windowIcon());
+    // Qt takes its own options out of argv; the program has none of its own.
+    for (int i = 1; i < argc; ++i) {
+        std::cerr << "tunebank: takes no options; ignoring \"" << argv[i] << "\"\n";
+    }
+
+    NativeFileSystem fs;
+    NativeLauncher launcher(fs);
+    QtPictureLoader pictures(fs);
+    frmMP3 window(fs, launcher, pictures);
+    QtFormView view(window);
+    view.setWindowIcon(windowIcon());
+    // A cover and its caption are read out as the album's title.
+    view.setAccessibleNames([&window](const Control& c) -> std::string {
+        const int i = c.index();
+        if ((c.name() == "Image1" || c.name() == "Label1") && i >= 0 && i < AlbumSlotCount) {
+            return window.AlbumSlots[static_cast<std::size_t>(i)].Title;
+        }
+        return {};
+    });
+    if (options.beforeLoad) {
+        options.beforeLoad(view);
+    }
+    view.load();
+    return QApplication::exec();
+}
+
+} // namespace tb
