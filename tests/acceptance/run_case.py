@@ -11,7 +11,8 @@ status N and a message holding that text.
 An expected object names only the keys it is about, at any depth; an expected object held
 against an array addresses its elements by index ("3": {...}); an expected array must match
 element for element. In expected texts {DISC} stands for the disc folder as the window holds
-it (backslashes, with a final one).
+it (backslashes, with a final one) and {DISC_NATIVE} for it as the system names it (with a
+final slash).
 """
 
 import argparse
@@ -33,13 +34,15 @@ def show(v):
     return "(no such key)" if v is MISSING else json.dumps(v, ensure_ascii=False)
 
 
-def expand(v, disc):
+def expand(v, names):
     if isinstance(v, str):
-        return v.replace("{DISC}", disc)
+        for name, value in names.items():
+            v = v.replace(name, value)
+        return v
     if isinstance(v, list):
-        return [expand(x, disc) for x in v]
+        return [expand(x, names) for x in v]
     if isinstance(v, dict):
-        return {k: expand(x, disc) for k, x in v.items()}
+        return {k: expand(x, names) for k, x in v.items()}
     return v
 
 
@@ -111,10 +114,11 @@ def main():
         print(f"{name}: the script names no disc (a line '# disc: FOLDER')")
         return 2
     disc = os.path.realpath(os.path.join(args.fixtures, disc_name))
-    logic_disc = disc.replace("/", "\\").rstrip("\\") + "\\"
+    names = {"{DISC_NATIVE}": disc.rstrip("/") + "/",
+             "{DISC}": disc.replace("/", "\\").rstrip("\\") + "\\"}
 
     with open(os.path.splitext(args.script)[0] + ".json", encoding="utf-8") as f:
-        expected = expand(json.load(f), logic_disc)
+        expected = expand(json.load(f), names)
     status, stderr_text = 0, None
     if isinstance(expected, dict):
         status = expected.get("status", 0)

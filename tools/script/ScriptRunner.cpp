@@ -210,12 +210,23 @@ void ScriptRunner::resize(const std::vector<std::string>& args) {
 }
 
 void ScriptRunner::run(std::string_view line) {
-    line = trimmed(line);
-    if (line.empty() || line.front() == '#') {
-        return;
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    while (!line.empty() && blank(line.front())) {
+        line.remove_prefix(1);
     }
     if (line.starts_with("text") && (line.size() == 4 || blank(line[4]))) {
-        text(trimmed(line.substr(4)));
+        // Not trimmed at its end: trailing blanks belong to the text.
+        std::string_view rest = line.substr(4);
+        while (!rest.empty() && blank(rest.front())) {
+            rest.remove_prefix(1);
+        }
+        text(rest);
+        return;
+    }
+    line = trimmed(line);
+    if (line.empty() || line.front() == '#') {
         return;
     }
     const std::vector<std::string> args = words(withoutComment(line));
