@@ -1,4 +1,7 @@
 // Runs tunebank-check on small discs made here, each broken in one way.
+#include <QColor>
+#include <QImage>
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -257,6 +260,18 @@ INSTANTIATE_TEST_SUITE_P(
                  d.write("Tunebank.ini", "Test Disc\r\n\r\nALBUM;One&NLTwo&NLThree\r\n");
              },
              {{"Tunebank.ini:3:", "position 16"}}},
+        Case{"caption_too_long_for_its_label",
+             [](const Disc& d) {
+                 d.write("Tunebank.ini", "Test Disc\r\n\r\nALBUM;The Complete Early Recordings of "
+                                         "the Old Town Brass Band\r\n");
+             },
+             {{"Tunebank.ini:3:", "does not fit its label"}}},
+        Case{"caption_word_wider_than_its_label",
+             [](const Disc& d) {
+                 d.write("Tunebank.ini",
+                         "Test Disc\r\n\r\nALBUM;Supercalifragilisticexpialidocious\r\n");
+             },
+             {{"Tunebank.ini:3:", "does not fit its label"}}},
         Case{"lone_ampersand",
              [](const Disc& d) {
                  d.write("Tunebank.ini", "Test Disc\r\n\r\nALBUM;Rock & Roll\r\n");
@@ -304,6 +319,28 @@ TEST(CheckCannotLook, ExitsWithTwoAndListsNothing) {
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_TRUE(run.lines.empty()) << args << joined(run.lines);
     }
+}
+
+TEST(CheckPreview, DrawsTheWindowAsItOpens) {
+    Disc disc;
+    disc.makeClean();
+    disc.write("ALBUM.BMP", bmp(64, 64, 10, 200, 90));
+    const fs::path png = disc.root / "preview.png";
+    ASSERT_EQ(runCheck("--preview '" + png.string() + "' '" + disc.root.string() + "'").status, 0);
+    const QImage image(QString::fromStdString(png.string()));
+    ASSERT_FALSE(image.isNull());
+    // Three columns and one row: the client area of 6120 x 2715 twips less the frame.
+    EXPECT_EQ(image.size(), QSize(400, 154));
+    // The first cover sits 240 twips across and 360 down: pixel 16, 24 at its top left.
+    EXPECT_EQ(image.pixelColor(16 + 32, 24 + 32), QColor(10, 200, 90));
+    EXPECT_NE(image.pixelColor(16 + 32 + 2040 / 15, 24 + 32), QColor(10, 200, 90));
+}
+
+TEST(CheckPreview, ExitsWithTwoWhenThePictureCannotBeWritten) {
+    Disc disc;
+    disc.makeClean();
+    const fs::path png = disc.root / "no such folder" / "preview.png";
+    EXPECT_EQ(runCheck("--preview '" + png.string() + "' '" + disc.root.string() + "'").status, 2);
 }
 
 TEST(CheckWritesNothing, LeavesTheDiscAsItWas) {

@@ -61,8 +61,12 @@ DiscCheck::DiscCheck(FileSystem& fs, PictureLoader& pictures, CaptionFits captio
       window_(std::make_unique<frmMP3>(fs, launcher_, pictures, [](const std::string&) {})) {
 }
 
-DiscCheck::Outcome DiscCheck::run() {
-    window_->load();
+DiscCheck::Outcome DiscCheck::run(const std::function<void()>& raiseLoad) {
+    if (raiseLoad) {
+        raiseLoad();
+    } else {
+        window_->load();
+    }
     const std::string& base = window_->BaseDir;
     start_ =
         window_->PlayerCmd.substr(0, window_->PlayerCmd.size() - std::string(PlayerPath).size());

@@ -32,7 +32,8 @@ public:
     frmMP3& window() { return *window_; }
 
     // Starts the window in the current directory, as the menu does, and checks the disc.
-    Outcome run();
+    // raiseLoad raises the window's load event, through a view when there is one.
+    Outcome run(const std::function<void()>& raiseLoad = {});
     const std::vector<Problem>& problems() const { return problems_; }
     // Why the disc could not be looked at, after CouldNotLook.
     const std::string& failure() const { return failure_; }

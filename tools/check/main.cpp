@@ -1,8 +1,12 @@
 // tunebank-check: tells a disc's author what the menu will make of the disc.
+#include "CaptionFit.h"
 #include "DiscCheck.h"
-#include "platform/HeaderPictureLoader.h"
+#include "Preview.h"
 #include "platform/NativeFileSystem.h"
+#include "platform/qt/QtFormView.h"
+#include "platform/qt/QtPictureLoader.h"
 
+#include <QApplication>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +17,13 @@
 #include <unistd.h>
 
 namespace {
+
+// Qt's notes about the offscreen screen mean nothing to an author; its errors still show.
+void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::cerr << "tunebank-check: " << message.toStdString() << '\n';
+    }
+}
 
 constexpr int Clean = 0;
 constexpr int Problems = 1;
@@ -73,10 +84,22 @@ int main(int argc, char** argv) {
         return CouldNotLook;
     }
 
+    // The real view measures captions and draws the preview, with no screen needed.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietQt);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tunebank"));
+
     tb::NativeFileSystem fs;
-    tb::HeaderPictureLoader pictures(fs);
-    tb::check::DiscCheck check(fs, pictures, {});
-    const auto outcome = check.run();
+    tb::QtPictureLoader pictures(fs);
+    const tb::QtFormView* shownBy = nullptr;
+    tb::check::DiscCheck check(fs, pictures, [&shownBy](const tb::Label& caption) {
+        return tb::check::captionFits(*shownBy, caption);
+    });
+    tb::QtFormView view(check.window());
+    shownBy = &view;
+    const auto outcome = check.run([&view] { view.load(); });
     if (outcome == tb::check::DiscCheck::Outcome::CouldNotLook) {
         std::cerr << "tunebank-check: " << check.failure() << '\n';
         return CouldNotLook;
@@ -87,6 +110,10 @@ int main(int argc, char** argv) {
             std::cout << p.line << ':';
         }
         std::cout << ' ' << p.message << '\n';
+    }
+    if (preview && !tb::check::savePreview(view, *preview)) {
+        std::cerr << "tunebank-check: cannot write the preview " << *preview << '\n';
+        return CouldNotLook;
     }
     const auto count = check.problems().size();
     if (count == 0) {
