@@ -44,12 +44,17 @@ int main(int argc, char** argv) {
         cover->setToolTip(fields.value(1));
         auto* caption = new QLabel(fields.value(1).replace('|', ' '), &window);
         caption->setAlignment(Qt::AlignCenter);
-        caption->setGeometry(x + 8, y + 122, 113, 26);
-        if (fields.value(2).contains('B', Qt::CaseInsensitive)) {
-            QFont bold = caption->font();
-            bold.setBold(true);
-            caption->setFont(bold);
+        caption->setWordWrap(true);
+        const QString style = fields.value(2).toUpper();
+        caption->setGeometry(x + 8, y + 122, 113,
+                             style.contains('3') || style.contains('B') ? 30 : 26);
+        if (style.contains('3')) {
+            caption->setFrameShape(QFrame::Box);
         }
+        QFont font = caption->font();
+        font.setBold(style.contains('B'));
+        font.setItalic(style.contains('I'));
+        caption->setFont(font);
     }
 
     auto* help = new QPushButton("?", &window);
