@@ -154,6 +154,11 @@ NativeLauncher::NativeLauncher(const FileSystem& fs, Reporter report)
 }
 
 bool NativeLauncher::launch(const std::string& program, const std::string& argument) {
+    // The system ends an argument at its first NUL, so the player would get some other path.
+    if (program.find('\0') != std::string::npos || argument.find('\0') != std::string::npos) {
+        report_("not started: the path holds a NUL character");
+        return false;
+    }
     const std::string nativeProgram = fs_.nativePath(program);
     std::string nativeArgument = fs_.nativePath(argument);
     // A relative name that begins with a dash must not read as an option to the program.

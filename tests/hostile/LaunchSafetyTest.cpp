@@ -1,0 +1,261 @@
+// Hostile names reach a real player process as one unchanged argument, and the player holds
+// nothing of ours. The player is ArgvRecorder, which writes down how it was started.
+#include "HostileDisc.h"
+#include "platform/NativeLauncher.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace tb::hostile {
+namespace {
+
+using namespace std::string_literals;
+
+struct Record {
+    std::vector<std::string> args;
+    long pid = 0;
+    long sid = 0;
+    std::vector<std::string> standardStreams;
+    std::vector<std::string> otherDescriptors;
+};
+
+Record parseRecord(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    Record r;
+    std::string word;
+    while (in >> word) {
+        if (word == "arg") {
+            std::size_t n = 0;
+            in >> n;
+            in.get();
+            std::string a(n, '\0');
+            in.read(a.data(), static_cast<std::streamsize>(n));
+            r.args.push_back(a);
+        } else if (word == "pid") {
+            in >> r.pid;
+        } else if (word == "sid") {
+            in >> r.sid;
+        } else if (word == "std" || word == "open") {
+            in.get();
+            std::string rest;
+            std::getline(in, rest);
+            (word == "std" ? r.standardStreams : r.otherDescriptors).push_back(rest);
+        } else if (word == "argc") {
+            in >> word;
+        }
+    }
+    return r;
+}
+
+// The records written so far, once there are count of them (or after a generous wait).
+std::vector<Record> recordsOnce(const std::filesystem::path& dir, std::size_t count) {
+    std::vector<std::filesystem::path> files;
+    for (int tries = 0; tries < 3000; ++tries) {
+        files.clear();
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            if (e.path().extension() == ".rec") {
+                files.push_back(e.path());
+            }
+        }
+        if (files.size() >= count) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::vector<Record> records;
+    for (const auto& f : files) {
+        records.push_back(parseRecord(f));
+    }
+    return records;
+}
+
+// Children of this process that have ended but were never waited for.
+int zombieChildren() {
+    int zombies = 0;
+    const std::string self = std::to_string(::getpid());
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(e.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) {
+            continue;
+        }
+        // pid (comm) state ppid: the name may hold blanks and parentheses.
+        std::istringstream rest(line.substr(line.rfind(')') + 2));
+        std::string state, ppid;
+        rest >> state >> ppid;
+        zombies += (state == "Z" && ppid == self) ? 1 : 0;
+    }
+    return zombies;
+}
+
+std::string slashed(std::string s) {
+    std::replace(s.begin(), s.end(), '\\', '/');
+    return s;
+}
+
+// Albums and songs whose names a shell would take apart.
+const std::vector<std::string> albums = {
+    "Bob's \"Best\"",
+    "$HOME $(id) ${IFS}",
+    "`id` & *",
+    "\u97F3\u697D \u0401\u043B\u043A\u0430",
+};
+const std::vector<std::string> songs = {
+    "CD 1\\01 Intro Song.mp3",
+    "CD\\\"quoted\" \"x.mp3",
+    "it's.mp3",
+    "$HOME $(id) ${IFS}.mp3",
+    "a; rm -rf ~ | cat & b.mp3",
+    "`id`.mp3",
+    "-rf --help.mp3",
+    "*.mp3 ?[a]",
+    "\u97F3\u697D\\\u0401\u043B\u043A\u0430.mp3",
+    "x.mp3 ",
+    "a\tb\x01\x7F.mp3",
+    "..\\..\\etc\\passwd",
+};
+
+class LaunchSafety : public testing::Test {
+protected:
+    void SetUp() override {
+        disc.startIn("start \"dir\" $(id) `id`; \n \u00FC \u0416");
+        std::string cat = "Launch\r\n0\r\n";
+        for (const std::string& a : albums) {
+            cat += a + "\r\n";
+            std::string lines;
+            for (const std::string& s : songs) {
+                lines += s + "\r\n";
+            }
+            disc.file(a + ".M3U", lines);
+        }
+        disc.file("Tunebank.ini", cat);
+        disc.folder("winamp");
+        disc.link("winamp/winamp.exe", TUNEBANK_ARGV_RECORDER);
+        recordDir = disc.path() + "records";
+        disc.folder("records");
+        ::setenv("TUNEBANK_RECORD_DIR", recordDir.c_str(), 1);
+        ::unsetenv("TUNEBANK_RECORD_STAY");
+        rig = std::make_unique<Rig>(disc);
+        w = &rig->window;
+        w->load();
+        ASSERT_EQ(w->AlbumSlots[0].Title, albums[0]);
+    }
+    void TearDown() override { ::unsetenv("TUNEBANK_RECORD_DIR"); }
+
+    void playSong(int tile, int k) {
+        if (w->OpenTile != tile) {
+            w->Label1[tile].click();
+        }
+        w->lstList.setListIndex(k);
+        w->lstList.dblClick();
+    }
+
+    // The window on the disc, made once the start folder is known.
+    struct Rig {
+        explicit Rig(const Disc& disc) : fs(disc.path()) {}
+        DiscFileSystem fs;
+        std::vector<std::string> reports; // the launcher's
+        NativeLauncher launcher{fs, [this](const std::string& m) { reports.push_back(m); }};
+        HeaderPictureLoader pictures{fs};
+        frmMP3 window{fs, launcher, pictures, [](const std::string&) {}};
+    };
+
+    Disc disc;
+    std::string recordDir;
+    std::unique_ptr<Rig> rig;
+    frmMP3* w = nullptr;
+};
+
+TEST_F(LaunchSafety, EachNameIsOneUnchangedArgumentOfADetachedChild) {
+    // Descriptors without close-on-exec that a careless launcher would hand on.
+    const int leaked = ::open("/dev/null", O_RDONLY);
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+
+    std::multiset<std::string> expected;
+    for (int tile = 0; tile < static_cast<int>(albums.size()); ++tile) {
+        w->Image1[tile].click();
+        expected.insert(disc.path() + albums[static_cast<std::size_t>(tile)] + ".M3U");
+    }
+    for (int k = 0; k < static_cast<int>(songs.size()); ++k) {
+        playSong(0, k);
+        expected.insert(disc.path() + slashed(songs[static_cast<std::size_t>(k)]));
+    }
+    EXPECT_TRUE(rig->reports.empty()) << rig->reports.front();
+
+    const auto records = recordsOnce(recordDir, expected.size());
+    ASSERT_EQ(records.size(), expected.size());
+    std::multiset<std::string> got;
+    for (const Record& r : records) {
+        ASSERT_EQ(r.args.size(), 2u);
+        EXPECT_EQ(r.args[0], disc.path() + "winamp/winamp.exe");
+        got.insert(r.args[1]);
+        EXPECT_EQ(r.sid, r.pid) << "the player leads a session of its own";
+        EXPECT_EQ(r.standardStreams,
+                  (std::vector<std::string>{"/dev/null", "/dev/null", "/dev/null"}));
+        EXPECT_TRUE(r.otherDescriptors.empty()) << r.otherDescriptors.front();
+    }
+    EXPECT_EQ(got, expected);
+    ::close(leaked);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+}
+
+TEST_F(LaunchSafety, PathWithANulIsRefusedNotCut) {
+    disc.file(albums[0] + ".M3U", "a\0b.mp3\r\na.mp3\r\n"s);
+    playSong(0, 0);
+    EXPECT_EQ(w->lstList.items(),
+              (std::vector<std::string>{"Player", w->PlayerCmd.substr(0, w->PlayerCmd.size() - 1),
+                                        "could not be started!"}));
+    EXPECT_EQ(rig->reports.size(), 1u);
+    // The second click shows the list sorted, where "a\0b" comes first.
+    w->Label1[0].click();
+    w->lstList.setListIndex(1);
+    w->lstList.dblClick();
+    const auto records = recordsOnce(recordDir, 1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].args.at(1), disc.path() + "a.mp3");
+}
+
+TEST_F(LaunchSafety, TwoHundredLaunchesLeaveNoZombieAndTheWindowAnswers) {
+    for (int n = 0; n < 200; ++n) {
+        w->Image1[n % static_cast<int>(albums.size())].click();
+    }
+    ASSERT_EQ(recordsOnce(recordDir, 200).size(), 200u);
+    int zombies = zombieChildren();
+    for (int tries = 0; zombies > 0 && tries < 1000; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        zombies = zombieChildren();
+    }
+    EXPECT_EQ(zombies, 0);
+
+    w->Label1[1].click();
+    EXPECT_TRUE(w->lstList.visible());
+    EXPECT_EQ(w->OpenTile, 1);
+    int esc = KeyEscape;
+    w->lstList_KeyPress(esc);
+    EXPECT_EQ(w->OpenTile, -1);
+}
+
+TEST_F(LaunchSafety, LaunchReturnsWhileThePlayerRuns) {
+    ::setenv("TUNEBANK_RECORD_STAY", "1", 1);
+    // Were the launch to wait for the player, this would not return before the test's timeout.
+    w->Image1[0].click();
+    ::unsetenv("TUNEBANK_RECORD_STAY");
+    const auto records = recordsOnce(recordDir, 1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(::kill(static_cast<pid_t>(records[0].pid), 0), 0) << "the player still runs";
+    ::kill(static_cast<pid_t>(records[0].pid), SIGKILL);
+}
+
+} // namespace
+} // namespace tb::hostile
