@@ -130,8 +130,8 @@ Control& ScriptRunner::target(const std::vector<std::string>& args, std::size_t 
     return visibleControl(args[1], index, event);
 }
 
-ListBox& ScriptRunner::list(const std::string& name) {
-    Control& c = visibleControl(name, std::nullopt, "select");
+ListBox& ScriptRunner::list(const std::string& name, const char* event) {
+    Control& c = visibleControl(name, std::nullopt, event);
     if (c.kind() != ControlKind::ListBox) {
         throw ScriptError(name + " is not a list box");
     }
@@ -239,7 +239,7 @@ void ScriptRunner::run(std::string_view line) {
         target(args, args.size(), "click").click();
     } else if (event == "dblclick") {
         if (args.size() == 3 && args[1] == "lstList") {
-            ListBox& box = list(args[1]);
+            ListBox& box = list(args[1], "dblclick");
             selectItem(box, args[2]);
             box.dblClick();
             return;
@@ -258,7 +258,7 @@ void ScriptRunner::run(std::string_view line) {
         }
     } else if (event == "select") {
         arguments(args, 3, 3, "select lstList K");
-        selectItem(list(args[1]), args[2]);
+        selectItem(list(args[1], "select"), args[2]);
     } else if (event == "key") {
         key(args);
     } else if (event == "resize") {

@@ -30,7 +30,7 @@ public:
 private:
     Control& target(const std::vector<std::string>& args, std::size_t count, const char* event);
     Control& visibleControl(const std::string& name, std::optional<int> index, const char* event);
-    ListBox& list(const std::string& name);
+    ListBox& list(const std::string& name, const char* event);
     void selectItem(ListBox& list, const std::string& item);
     void mouseDown(const std::vector<std::string>& args);
     void key(const std::vector<std::string>& args);
