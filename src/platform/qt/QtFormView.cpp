@@ -268,7 +268,6 @@ void QtFormView::applyForm(Property p) {
         if (form_.visible()) {
             applyWindowFlags();
             show();
-            raise();
             activateWindow();
         } else {
             hide();

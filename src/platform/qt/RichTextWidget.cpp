@@ -19,9 +19,10 @@ RichTextWidget::RichTextWidget(QtFormView& view, RichTextBox& box, QWidget* pare
     setReadOnly(true);
     setUndoRedoEnabled(false);
     setAcceptRichText(true);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
     setContextMenuPolicy(Qt::NoContextMenu);
     setFocusPolicy(Qt::StrongFocus);
+    setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
@@ -52,9 +53,17 @@ void RichTextWidget::showContent() {
     case ContentKind::Empty:
         clear();
         break;
-    case ContentKind::PlainText:
-        setPlainText(QString::fromStdString(decodeText(bytes)));
+    case ContentKind::PlainText: {
+        // A final line end does not start another line.
+        QString text = QString::fromStdString(decodeText(bytes));
+        if (text.endsWith(QLatin1String("\r\n"))) {
+            text.chop(2);
+        } else if (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) {
+            text.chop(1);
+        }
+        setPlainText(text);
         break;
+    }
     case ContentKind::RichText:
 #ifdef TUNEBANK_RICHTEXT_TO_QT
         showRichText(*this, bytes);
