@@ -263,13 +263,20 @@ void ScriptRunner::run(std::string_view line) {
         key(args);
     } else if (event == "resize") {
         resize(args);
+    } else if (event == "launcher") {
+        // Not a user event: it makes the launches that follow fail, or succeed again.
+        arguments(args, 2, 2, "launcher fail|ok");
+        if (args[1] != "fail" && args[1] != "ok") {
+            throw ScriptError("usage: launcher fail|ok");
+        }
+        launcher_.setSucceeds(args[1] == "ok");
     } else if (event == "dump") {
         arguments(args, 1, 1, "dump");
         out_ << snapshotOf(form_, launcher_) << '\n' << std::flush;
     } else {
         throw ScriptError("unknown event \"" + event +
                           "\" (click, dblclick, mousedown, rightclick, select, key, text, "
-                          "resize, dump)");
+                          "resize, launcher, dump)");
     }
 }
 

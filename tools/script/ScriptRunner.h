@@ -22,7 +22,7 @@ public:
 // give them: a hidden control takes no event and keys go to the control that has the focus.
 class ScriptRunner {
 public:
-    ScriptRunner(frmMP3& form, const RecordingLauncher& launcher, std::ostream& out)
+    ScriptRunner(frmMP3& form, RecordingLauncher& launcher, std::ostream& out)
         : form_(form), launcher_(launcher), out_(out) {}
 
     void run(std::string_view line);
@@ -38,7 +38,7 @@ private:
     void resize(const std::vector<std::string>& args);
 
     frmMP3& form_;
-    const RecordingLauncher& launcher_;
+    RecordingLauncher& launcher_;
     std::ostream& out_;
 };
 
