@@ -129,6 +129,10 @@ struct DiscCase {
     std::function<void(Menu&)> check;
 };
 
+void PrintTo(const DiscCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HostileDisc : public testing::TestWithParam<DiscCase> {};
 
 TEST_P(HostileDisc, GivesADefinedResult) {
@@ -427,6 +431,10 @@ struct ColumnCase {
     const char* line;
     int columns;
 };
+
+void PrintTo(const ColumnCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ColumnRequestLine : public testing::TestWithParam<ColumnCase> {};
 
