@@ -4,15 +4,20 @@ include(GNUInstallDirs)
 
 set(TUNEBANK_APP_ID org.tunebank.Tunebank)
 
-install(FILES ${PROJECT_SOURCE_DIR}/data/${TUNEBANK_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-foreach(size 48x48 256x256)
-    install(FILES ${PROJECT_SOURCE_DIR}/data/icons/hicolor/${size}/apps/${TUNEBANK_APP_ID}.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps)
-endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/data/icons/hicolor/scalable/apps/${TUNEBANK_APP_ID}.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/making-a-disc.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tunebank)
+# The desktop entry, the icons and the guide go with the program; a build without the Qt view
+# has neither the program nor the checker.
+if(TARGET tunebank)
+    install(FILES ${PROJECT_SOURCE_DIR}/data/${TUNEBANK_APP_ID}.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    foreach(size 48x48 256x256)
+        install(FILES ${PROJECT_SOURCE_DIR}/data/icons/hicolor/${size}/apps/${TUNEBANK_APP_ID}.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps)
+    endforeach()
+    install(FILES ${PROJECT_SOURCE_DIR}/data/icons/hicolor/scalable/apps/${TUNEBANK_APP_ID}.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+    install(FILES ${PROJECT_SOURCE_DIR}/docs/making-a-disc.md
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tunebank)
+endif()
 
 if(EXISTS ${PROJECT_SOURCE_DIR}/data/CMakeLists.txt AND TUNEBANK_QT)
     add_subdirectory(${PROJECT_SOURCE_DIR}/data)
