@@ -2,6 +2,7 @@
 
 #include "Snapshot.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -120,7 +121,7 @@ Control& ScriptRunner::visibleControl(const std::string& name, std::optional<int
     return *c;
 }
 
-// args are NAME [INDEX] after the event word, count of them.
+// The control named by args[1], with the index args[2] when the event's own words are three.
 Control& ScriptRunner::target(const std::vector<std::string>& args, std::size_t count,
                               const char* event) {
     std::optional<int> index;
