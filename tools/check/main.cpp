@@ -29,11 +29,12 @@ constexpr int Clean = 0;
 constexpr int Problems = 1;
 constexpr int CouldNotLook = 2;
 
-const char* const Usage = "usage: tunebank-check [--preview FILE.png] DISC_DIR\n"
-                          "Lists what the menu would get wrong on the disc in DISC_DIR, one line\n"
-                          "each as FILE:LINE: PROBLEM. Exit status 0: no problems, 1: problems,\n"
-                          "2: the disc could not be looked at.\n"
-                          "  --preview FILE.png  also draw the window as it opens, into FILE.png\n";
+const char* const Usage =
+    "usage: tunebank-check [--preview FILE.png] DISC_DIR\n"
+    "Lists every problem the menu would meet on the disc in DISC_DIR, one line each\n"
+    "as FILE:LINE: PROBLEM. Exit status 0: no problems, 1: problems, 2: the disc\n"
+    "could not be looked at.\n"
+    "  --preview FILE.png  also draw the window as it opens, into FILE.png\n";
 
 struct Arguments {
     std::string disc;
@@ -65,6 +66,10 @@ std::optional<Arguments> parse(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::cout << Usage;
+        return Clean;
+    }
     const auto args = parse(argc, argv);
     if (!args) {
         std::cerr << Usage;
