@@ -78,6 +78,10 @@ TEST_F(NativeFileSystemTest, OnlyOrdinaryFilesAreFiles) {
     EXPECT_FALSE(fs.read(disc("dangling.m3u"), 100));
     EXPECT_TRUE(fs.isFile(disc("LINK.M3U")));
     EXPECT_FALSE(fs.isFile(disc("")));
+    // A NUL byte from a damaged catalogue must not name the file before it.
+    const std::string withNul = disc("real.m3u") + std::string(1, '\0') + "x.M3U";
+    EXPECT_FALSE(fs.isFile(withNul));
+    EXPECT_FALSE(fs.read(withNul, 100));
 }
 
 TEST_F(NativeFileSystemTest, FifoIsNotReadAndDoesNotBlock) {
