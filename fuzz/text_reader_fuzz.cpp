@@ -3,6 +3,7 @@
 #include "platform/MemoryFileSystem.h"
 #include "platform/TextDecoder.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,6 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(cut && cut->truncated == (limit < size));
     for (const std::string& line : cut->lines) {
         FUZZ_CHECK(tb::isValidUtf8(line));
+    }
+    // Unless the cut changes which encoding the bytes read as, it keeps whole lines only.
+    if (tb::hasUtf16Mark(bytes) || tb::isValidUtf8(bytes)) {
+        FUZZ_CHECK(cut->lines.size() <= whole->lines.size());
+        FUZZ_CHECK(std::equal(cut->lines.begin(), cut->lines.end(), whole->lines.begin()));
     }
     FUZZ_CHECK(fs.bytesRead() <= bytes.size() + limit);
     return 0;

@@ -206,7 +206,8 @@ private:
         if (const tb::Control* focused = w.focusedControl()) {
             FUZZ_CHECK(focused->visible() && focused->windowed());
         }
-        if (w.ListShows == tb::frmMP3::ListContent::Songs) {
+        // The closing click empties the list before hiding it; a shown list holds the songs.
+        if (w.lstList.visible() && w.ListShows == tb::frmMP3::ListContent::Songs) {
             const auto shown = static_cast<std::size_t>(w.lstList.listCount());
             FUZZ_CHECK(shown == w.Songs.size() || shown == w.Songs.size() + 1);
         }
