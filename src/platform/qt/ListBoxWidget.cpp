@@ -22,12 +22,14 @@ ListBoxWidget::ListBoxWidget(QtFormView& view, ListBox& list, QWidget* parent)
     setFrameShape(QFrame::Box);
     setFrameShadow(QFrame::Plain);
     setLineWidth(1);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (!this->view().applying()) {
-                    this->view().listIndexChosen(list_, current.isValid() ? current.row() : -1);
-                }
-            });
+    // The selected line, not the current one: Qt makes the first line current on focus
+    // without selecting it, and the list box then still has none.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!this->view().applying()) {
+            const QModelIndexList rows = selectionModel()->selectedIndexes();
+            this->view().listIndexChosen(list_, rows.isEmpty() ? -1 : rows.first().row());
+        }
+    });
     syncColours();
 }
 
