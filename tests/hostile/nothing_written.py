@@ -91,6 +91,8 @@ def main():
         make_disc(disc)
         log = os.path.join(tmp, "strace.log")
         env = dict(os.environ, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="offscreen")
+        # The leak checker cannot run under ptrace; the other suites check for leaks.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         calls = ",".join(sorted(OPENS | CHANGES))
         probe = subprocess.run(["strace", "-f", "-o", os.devnull, "true"], capture_output=True)
         if probe.returncode != 0:
