@@ -23,6 +23,11 @@ const CaptionCase Cases[] = {
      "Caf\xC3\xA9 &\xC3\x89t\xC3\xA9", "Caf\xC3\xA9 \xC3\x89t\xC3\xA9"},
 };
 
+// Rows print as their names.
+void PrintTo(const CaptionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CaptionTextTest : public ::testing::TestWithParam<CaptionCase> {};
 
 TEST_P(CaptionTextTest, DrawnAndSpokenForms) {

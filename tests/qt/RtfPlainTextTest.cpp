@@ -29,6 +29,11 @@ const RtfCase Cases[] = {
     {"NotRichTextIsShownAsPlainText", "Plain \\par text\r\n", "Plain \\par text\r\n"},
 };
 
+// Rows print as their names.
+void PrintTo(const RtfCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RtfPlainTextTest : public ::testing::TestWithParam<RtfCase> {};
 
 TEST_P(RtfPlainTextTest, TextWithoutControlWords) {
