@@ -4,12 +4,22 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace tb {
 namespace {
+
+// A table's row prints as its name, so a failure names the row and not its bytes.
+template <class Row>
+requires requires(const Row& row) {
+    row.name;
+}
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.name;
+}
 
 using testing::catalogueOf;
 using testing::DiscWindow;

@@ -1,10 +1,20 @@
 #include "layout/PopupPlacement.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace tb::placement {
 namespace {
+
+// A table's row prints as its name, so a failure names the row and not its bytes.
+template <class Row>
+requires requires(const Row& row) {
+    row.name;
+}
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.name;
+}
 
 struct LeftCase {
     const char* name;

@@ -3,10 +3,20 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace tb {
 namespace {
+
+// A table's row prints as its name, so a failure names the row and not its bytes.
+template <class Row>
+requires requires(const Row& row) {
+    row.name;
+}
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.name;
+}
 
 struct RoundCase {
     const char* name;

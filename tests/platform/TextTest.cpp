@@ -2,10 +2,20 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace tb::text {
 namespace {
+
+// A table's row prints as its name, so a failure names the row and not its bytes.
+template <class Row>
+requires requires(const Row& row) {
+    row.name;
+}
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.name;
+}
 
 struct MidCase {
     const char* name;
