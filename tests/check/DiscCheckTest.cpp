@@ -136,6 +136,10 @@ struct Case {
     std::vector<Expected> problems; // in the order reported; none means a clean disc
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BrokenDisc : public testing::TestWithParam<Case> {};
 
 TEST_P(BrokenDisc, ReportsEachProblemOnceWithItsPlace) {
