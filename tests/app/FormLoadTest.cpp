@@ -25,7 +25,7 @@ using testing::TempDir;
 
 constexpr const char* Version = "Tunebank 1.10 (00-06-01)";
 
-TEST(FormLoadTest, WorkedExampleEndsWithTheDocumentsSlotsWindowAndTiles) {
+TEST(FormLoadTest, WorkedExampleEndsWithItsSlotsWindowAndTiles) {
     TempDir disc;
     testing::writeWorkedExample(disc);
     DiscWindow dw(disc);

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "\u00dcber \u00e9t\u00e9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The exchange sort as the document gives it, by character code.
+// The plain exchange sort by character code, the order the list must equal.
 std::u32string codes(const std::string& s) {
     std::u32string out;
     for (std::size_t i = 0; i < s.size();) {
