@@ -824,6 +824,19 @@ NOTES_RTF = {
         r"Shake the globe, wind the key, and the little house plays in three-four "
         r"time.\par",
     ]),
+    "COUNTING": rtf([
+        r"{\b\fs28\cf5 Counting Sheep}\par",
+        r"{\i twelve lullabies, one for each sheep}\par",
+        r"\par",
+        r"The tracks are numbered 1 to 12. Click the caption twice to see them sorted "
+        r"as text: {\b Track10} comes before {\b Track2}.\par",
+    ]),
+    "PAPERMOON": rtf([
+        r"{\b\fs28\cf2 Paper Moon}\par",
+        r"{\i folded songs for a cardboard sky}\par",
+        r"\par",
+        r"An album with no style letters in its catalogue line: a plain caption.\par",
+    ]),
 }
 
 OVERTURE_TXT = [
