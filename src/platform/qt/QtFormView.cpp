@@ -62,6 +62,11 @@ int engineShift(Qt::KeyboardModifiers m) {
            (m.testFlag(Qt::AltModifier) ? 4 : 0);
 }
 
+// A press with no other button held starts a new click, whatever an earlier press left.
+bool firstButtonDown(const QMouseEvent& e) {
+    return (e.buttons() & ~e.button()) == Qt::NoButton;
+}
+
 } // namespace
 
 QtFormView::QtFormView(Form& form, QWidget* parent) : QWidget(parent), form_(form) {
@@ -339,7 +344,7 @@ void QtFormView::mousePressed(Control& control, QWidget* source, QMouseEvent* ev
     if (button == 0) {
         return;
     }
-    if (!press_) {
+    if (!press_ || firstButtonDown(*event)) {
         press_ = Press{&control, button, false};
     }
     const QPointF at = source->mapTo(widgetOf(control), event->position());
@@ -436,7 +441,7 @@ void QtFormView::mousePressEvent(QMouseEvent* event) {
     if (button == 0) {
         return;
     }
-    if (!press_) {
+    if (!press_ || firstButtonDown(*event)) {
         press_ = Press{nullptr, button, false};
     }
     const QPointF at = event->position();
