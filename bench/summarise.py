@@ -157,7 +157,7 @@ def main():
         unrtf = rates.get(f"BM_UnrtfText/{arg}")
         cells = [label.split(" ")[0], size, f"{reader:.0f} MB/s",
                  f"{tool:.0f} MB/s" if tool else "–", f"{unrtf:.1f} MB/s" if unrtf else "–"]
-        cells.append(f"{reader / unrtf:.0f}×" if unrtf else "–")
+        cells.append(f"{reader / unrtf:.1f}×" if unrtf else "–")
         cells.append(f"{tool / unrtf:.1f}×" if unrtf and tool else "–")
         if unrtf:
             ok = ok and reader / unrtf >= 10
