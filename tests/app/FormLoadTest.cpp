@@ -344,10 +344,43 @@ INSTANTIATE_TEST_SUITE_P(
                  4},
         GridCase{"TwoColumnsTwelveRows", entries(24), "2", 2, 4080, 23835, 3960, 3015, 3600, 23},
         GridCase{"EightColumnsOneRow", entries(3), "8", 8, 16320, 2715, 6000, 2200, 5640, 2},
+        GridCase{"ThreeRowsShortBox", entries(9), "", 4, 8160, 6555, 6000, 2200, 5640, 8},
         GridCase{"FourRowsKeepDesignHeight", entries(13), "", 4, 8160, 8475, 6000, 3015, 5640, 12},
         GridCase{"UnsupportedRequestUsesTheRule", entries(10), "99999", 5, 10200, 4635, 6000, 2200,
                  5640, 9}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FormLoadTest, StyleLettersDressTheCaption) {
+    struct Style {
+        const char* letters;
+        bool border, bold, italic;
+        int height;
+    };
+    const std::vector<Style> styles = {
+        {"", false, false, false, 385}, {"B", false, true, false, 450},
+        {"3", true, false, false, 450}, {"I", false, false, true, 385},
+        {"3B", true, true, false, 450}, {"i3", true, false, true, 450},
+        {"bI", false, true, true, 450}, {"xyz", false, false, false, 385},
+        {"3BI", true, true, true, 450},
+    };
+    std::vector<std::string> lines;
+    for (const Style& s : styles) {
+        lines.push_back(std::string("A;Album;") + s.letters);
+    }
+    TempDir disc;
+    disc.write("Tunebank.ini", catalogueOf(lines));
+    DiscWindow dw(disc);
+    const frmMP3& w = dw.load();
+    for (std::size_t i = 0; i < styles.size(); ++i) {
+        const Style& s = styles[i];
+        const Label& caption = w.Label1[static_cast<int>(i)];
+        SCOPED_TRACE(std::string("style letters \"") + s.letters + "\"");
+        EXPECT_EQ(caption.borderStyle(), s.border ? 1 : 0);
+        EXPECT_EQ(caption.fontBold(), s.bold);
+        EXPECT_EQ(caption.fontItalic(), s.italic);
+        EXPECT_EQ(caption.height(), s.height);
+    }
+}
 
 TEST(FormLoadTest, MissingOrBrokenCoverLeavesAnEmptyFrame) {
     TempDir disc;
