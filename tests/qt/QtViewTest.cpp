@@ -314,5 +314,28 @@ TEST_F(QtViewTest, ListOfManyLinesIsOneModelReset) {
     EXPECT_EQ(list->currentIndex().data().toString(), "Song 99999");
 }
 
+TEST(QtViewThemeTest, DarkDesktopThemeStillGivesDarkCaptionsOnTheGreyWindow) {
+    const QPalette saved = QApplication::palette();
+    QPalette dark(QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    QApplication::setPalette(dark);
+    auto fs = testDisc();
+    RecordingLauncher launcher;
+    QtPictureLoader pictures{*fs};
+    frmMP3 window{*fs, launcher, pictures, [](const std::string&) {}};
+    QtFormView view{window};
+    view.load();
+    QApplication::setPalette(saved);
+    const QImage caption = view.grab(view.widgetOf(window.Label1[0])->geometry()).toImage();
+    int darkest = 255;
+    for (int y = 0; y < caption.height(); ++y) {
+        for (int x = 0; x < caption.width(); ++x) {
+            darkest = std::min(darkest, QColor(caption.pixel(x, y)).lightness());
+        }
+    }
+    EXPECT_LT(darkest, 80) << "caption text must stand out dark against the light grey";
+}
+
 } // namespace
 } // namespace tb
