@@ -55,8 +55,9 @@ TEST_F(NativeFileSystemTest, NamesAreLookedUpIgnoringCaseFolderByFolder) {
 }
 
 TEST_F(NativeFileSystemTest, ExactNameWinsOverOtherCases) {
-    dir.write("ROCK.M3U", "upper");
+    // The byte-order first is made in the middle, so that no listing order finds it first.
     dir.write("rock.m3u", "lower");
+    dir.write("ROCK.M3U", "upper");
     dir.write("Rock.m3u", "mixed");
     EXPECT_EQ(fs.read(disc("rock.m3u"), 100)->bytes, "lower");
     EXPECT_EQ(fs.read(disc("ROCK.M3U"), 100)->bytes, "upper");
