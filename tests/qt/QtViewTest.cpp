@@ -230,6 +230,12 @@ TEST_F(QtViewTest, ClickOnTheBoxHidesIt) {
     EXPECT_FALSE(widget(window.RTFBox1)->isVisible());
 }
 
+TEST_F(QtViewTest, SpaceOnTheFocusedButtonClicksIt) {
+    ASSERT_EQ(QApplication::focusWidget(), widget(window.Help));
+    typeKey(Qt::Key_Space);
+    EXPECT_TRUE(widget(window.RTFBox1)->isVisible());
+}
+
 TEST_F(QtViewTest, DoubleClickOnASongPlaysThatSong) {
     clickOn(window.Label1[0]);
     auto* list = qobject_cast<QListView*>(widget(window.lstList));
