@@ -55,14 +55,13 @@ TEST_F(NativeFileSystemTest, NamesAreLookedUpIgnoringCaseFolderByFolder) {
 }
 
 TEST_F(NativeFileSystemTest, ExactNameWinsOverOtherCases) {
-    // The byte-order first is made in the middle, so that no listing order finds it first.
-    dir.write("rock.m3u", "lower");
-    dir.write("ROCK.M3U", "upper");
-    dir.write("Rock.m3u", "mixed");
-    EXPECT_EQ(fs.read(disc("rock.m3u"), 100)->bytes, "lower");
-    EXPECT_EQ(fs.read(disc("ROCK.M3U"), 100)->bytes, "upper");
-    // None written this way: the choice is the same on every run.
-    EXPECT_EQ(fs.read(disc("rOCK.M3U"), 100)->bytes, "upper");
+    dir.write("pop.m3u", "lower");
+    dir.write("POP.M3U", "upper");
+    dir.write("Pop.m3u", "mixed");
+    EXPECT_EQ(fs.read(disc("pop.m3u"), 100)->bytes, "lower");
+    EXPECT_EQ(fs.read(disc("Pop.m3u"), 100)->bytes, "mixed");
+    // None written this way: the first name in byte order, whatever order the folder lists.
+    EXPECT_EQ(fs.read(disc("pOP.M3U"), 100)->bytes, "upper");
 }
 
 TEST_F(NativeFileSystemTest, OnlyOrdinaryFilesAreFiles) {
