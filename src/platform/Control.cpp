@@ -94,7 +94,8 @@ void Control::mouseDown(int button, int shift, double x, double y) {
 }
 
 void Control::keyPress(int keyAscii) {
-    if (onKeyPress) {
+    // Keys reach only the controls that can hold the focus.
+    if (windowed() && onKeyPress) {
         onKeyPress(keyAscii);
     }
 }

@@ -74,6 +74,17 @@ TEST_F(FormFocusTest, HidingTheFocusedControlHandsFocusOnInTabOrder) {
     EXPECT_EQ(form.focusedControl(), nullptr);
 }
 
+TEST_F(FormFocusTest, KeysReachOnlyControlsThatTakeTheFocus) {
+    int listKeys = 0;
+    int labelKeys = 0;
+    list.onKeyPress = [&](int& key) { listKeys += key; };
+    label.onKeyPress = [&](int& key) { labelKeys += key; };
+    list.keyPress(27);
+    label.keyPress(27);
+    EXPECT_EQ(listKeys, 27);
+    EXPECT_EQ(labelKeys, 0);
+}
+
 TEST_F(FormFocusTest, HidingAnotherControlLeavesTheFocus) {
     box.setVisible(true);
     box.setFocus();
