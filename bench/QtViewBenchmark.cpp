@@ -39,6 +39,17 @@ void BM_QtCaptionSort(benchmark::State& state) {
     }
 }
 
+void BM_QtCaptionShowThenSort(benchmark::State& state) {
+    QtWindow w({.albums = 24, .firstPlaylistLines = state.range(0)});
+    for (auto _ : state) {
+        w.run([&] { w.window.Label1[0].click(); });
+        w.run([&] { w.window.Label1[0].click(); });
+        state.PauseTiming();
+        closeList(w);
+        state.ResumeTiming();
+    }
+}
+
 void BM_QtNotesPopup(benchmark::State& state) {
     constexpr std::size_t NotesBytes = 1u << 20;
     QtWindow w({.albums = 24, .firstNotesBytes = NotesBytes});
@@ -61,6 +72,12 @@ BENCHMARK(BM_QtCaptionShow)
     ->Arg(100000)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QtCaptionSort)
+    ->ArgName("lines")
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QtCaptionShowThenSort)
     ->ArgName("lines")
     ->Arg(10)
     ->Arg(1000)

@@ -125,6 +125,13 @@ def main():
         if name in worst:
             print(f"- 100,000 lines, {what}: {worst[name]:.1f}× reading the file "
                   f"(goal at most 3×): {verdict(worst[name] <= 3.0)}")
+    read = t(f"BM_ReadPlaylist/lines:{PLAYLISTS[-1]}")
+    for name, what in (("BM_CaptionShowThenSort", "headless"),
+                       ("BM_QtCaptionShowThenSort", "Qt view")):
+        v = t(f"{name}/lines:{PLAYLISTS[-1]}")
+        if v is not None and read:
+            print(f"- 100,000 lines, show and sort together, {what}: {v:.1f} ms, "
+                  f"{v / read:.1f}× one read (the two clicks read the file twice)")
     parts = [("sorting", t("BM_SortPlaylist/lines:100000")),
              ("display texts", t("BM_DisplayTexts/lines:100000"))]
     if all(v is not None for _, v in parts):
