@@ -6,7 +6,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 build=${1:-$root/build-bench}
-runs=${TUNEBANK_STARTUP_RUNS:-30}
+runs=${TUNEBANK_STARTUP_RUNS:-60}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNEBANK_BENCH=ON \
     >/dev/null

@@ -6,8 +6,8 @@
 # default reset between clients adds tens of milliseconds of noise to every run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../build-bench}
-runs=${2:-30}
+build=$(cd "${1:-$here/../build-bench}" && pwd)
+runs=${2:-60}
 probe=$build/bench/tunebank-startup-probe
 reference=$build/bench/tunebank-startup-reference
 for f in "$probe" "$reference" "$build/bench/tunebank-bench-disc"; do
