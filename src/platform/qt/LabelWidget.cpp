@@ -33,8 +33,9 @@ void LabelWidget::paintEvent(QPaintEvent*) {
     }
     QRect box = rect();
     if (label_.borderStyle() != 0) {
-        qDrawWinPanel(&p, box, pal, true);
-        box.adjust(2, 2, -2, -2);
+        // A thin sunken line leaves a two-line caption the room the label was sized for.
+        qDrawShadePanel(&p, box, pal, true, 1);
+        box.adjust(1, 1, -1, -1);
     }
     if (label_.caption().empty()) {
         return;
