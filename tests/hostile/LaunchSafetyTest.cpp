@@ -257,5 +257,23 @@ TEST_F(LaunchSafety, LaunchReturnsWhileThePlayerRuns) {
     ::kill(static_cast<pid_t>(records[0].pid), SIGKILL);
 }
 
+TEST_F(LaunchSafety, WithoutThePlayerTheOpenerGetsThePathAsOneArgument) {
+    // The desktop's opener, found on PATH, is the recorder here too.
+    std::filesystem::remove(disc.path() + "winamp/winamp.exe");
+    disc.folder("bin");
+    disc.link("bin/gio", TUNEBANK_ARGV_RECORDER);
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath != nullptr ? oldPath : "";
+    ::setenv("PATH", (disc.path() + "bin").c_str(), 1);
+    playSong(0, 4);
+    ::setenv("PATH", savedPath.c_str(), 1);
+
+    const auto records = recordsOnce(recordDir, 1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].args,
+              (std::vector<std::string>{"gio", "open", disc.path() + slashed(songs[4])}));
+    EXPECT_TRUE(records[0].otherDescriptors.empty());
+}
+
 } // namespace
 } // namespace tb::hostile
