@@ -58,7 +58,9 @@ std::string NativeFileSystem::currentDirectory() const {
     std::vector<char> buf(PATH_MAX + 1);
     while (::getcwd(buf.data(), buf.size()) == nullptr) {
         if (errno != ERANGE || buf.size() > (1u << 20)) {
-            return "\\";
+            // A folder that is gone or cannot be named: its relative name, so that nothing is
+            // looked up in some other folder, such as the root.
+            return ".";
         }
         buf.resize(buf.size() * 2);
     }

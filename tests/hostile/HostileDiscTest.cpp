@@ -3,10 +3,12 @@
 
 #include "platform/TextDecoder.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace tb::hostile {
 namespace {
@@ -458,6 +460,24 @@ const ColumnCase columnCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Requests, ColumnRequestLine, testing::ValuesIn(columnCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The disc folder removed under the program: nothing is looked for elsewhere.
+TEST(HostileStart, RemovedStartFolderIsNotTakenForTheRoot) {
+    const int back = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(back, 0);
+    std::string dir;
+    {
+        Disc disc;
+        dir = disc.path();
+        ASSERT_EQ(::chdir(dir.c_str()), 0);
+    }
+    NativeFileSystem fs;
+    const std::string start = fs.currentDirectory();
+    ASSERT_EQ(::fchdir(back), 0);
+    ::close(back);
+    EXPECT_NE(NativeFileSystem::mappedPath(start), "/");
+    EXPECT_NE(fs.nativePath(start + "\\"), "/");
+}
 
 // The broken and unusual BMPs of the shared corpus as covers: a sane size or none, no crash.
 TEST(HostileCovers, SharedBmpCorpusGivesASaneSizeOrNone) {
