@@ -1,5 +1,6 @@
 #include "CodePage.h"
 
+#include "Ascii.h"
 #include "CodePageTables.h"
 
 namespace tb::rtf {
@@ -100,46 +101,35 @@ bool CodePage::known(int number) {
 }
 
 int CodePage::forCharset(int charset) {
-    switch (charset) {
-    case 0:
-        return 1252;
-    case 2:
-        return Symbol;
-    case 77:
-        return 10000;
-    case 128:
-        return 932;
-    case 129:
-        return 949;
-    case 134:
-        return 936;
-    case 136:
-        return 950;
-    case 161:
-        return 1253;
-    case 162:
-        return 1254;
-    case 163:
-        return 1258;
-    case 177:
-        return 1255;
-    case 178:
-        return 1256;
-    case 186:
-        return 1257;
-    case 204:
-        return 1251;
-    case 222:
-        return 874;
-    case 238:
-        return 1250;
-    case 254:
-        return 437;
-    case 255:
-        return 850;
-    default:
-        return 0;
+    // \fcharset values as Windows defines them; the Mac CJK sets read as their Windows twins.
+    struct Charset {
+        int charset;
+        int page;
+    };
+    static constexpr Charset charsets[] = {
+        {0, 1252},   {2, Symbol}, {77, 10000}, {78, 932},   {79, 949},   {80, 936},
+        {81, 950},   {128, 932},  {129, 949},  {134, 936},  {136, 950},  {161, 1253},
+        {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256}, {186, 1257}, {204, 1251},
+        {222, 874},  {238, 1250}, {254, 437},  {255, 437},
+    };
+    for (const Charset& c : charsets) {
+        if (c.charset == charset) {
+            return c.page;
+        }
     }
+    return 0;
+}
+
+int CodePage::forSymbolFont(std::string_view name) {
+    if (equalsIgnoringCase(name, "Symbol")) {
+        return Symbol;
+    }
+    for (std::string_view dingbats : {"Wingdings", "Webdings", "Zapf Dingbats", "ZapfDingbats"}) {
+        if (startsWithIgnoringCase(name, dingbats)) {
+            return Dingbats;
+        }
+    }
+    return 0;
 }
 
 bool CodePage::leadByte(unsigned char byte) const {

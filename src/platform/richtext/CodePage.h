@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace tb::rtf {
 
@@ -16,6 +17,8 @@ public:
     static bool known(int number);
     // The page an \fcharset value stands for; 0 when it names none (the document's page applies).
     static int forCharset(int charset);
+    // Symbol or Dingbats for the symbol fonts every system has, by name; 0 for other fonts.
+    static int forSymbolFont(std::string_view name);
 
     int number() const { return number_; }
     bool doubleByte() const { return pairs_ != nullptr; }

@@ -6,7 +6,7 @@
 namespace tb::rtf {
 
 void DocumentBuilder::count() {
-    if (++items_ >= maxItems) {
+    if (++items_ >= maxItems_) {
         document_.truncated = true;
     }
 }

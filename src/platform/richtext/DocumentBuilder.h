@@ -19,11 +19,9 @@ struct CellDefinition {
 // reader names (0 for the body, 1 for a table, 2 for a table inside one of its cells...).
 class DocumentBuilder {
 public:
-    // Paragraphs, runs and cells together; past this the document is cut off, so that memory
-    // stays bounded whatever the input repeats.
-    static constexpr std::size_t maxItems = std::size_t{1} << 22;
-
-    explicit DocumentBuilder(StyledDocument& document) : document_(document) {}
+    // Past maxItems paragraphs, runs and cells together the document is cut off.
+    DocumentBuilder(StyledDocument& document, std::size_t maxItems)
+        : document_(document), maxItems_(maxItems) {}
 
     void text(std::string_view utf8, const CharFormat& format) { append(runs_, utf8, format); }
     void marker(std::string_view utf8, const CharFormat& format) { append(marker_, utf8, format); }
@@ -35,7 +33,8 @@ public:
     // Ends the document: a last paragraph without its \par is kept when it has anything in it.
     void finish(const ParagraphFormat& format, int level);
 
-    bool full() const { return items_ >= maxItems; }
+    bool full() const { return items_ >= maxItems_; }
+    bool hasMarker() const { return !marker_.empty(); }
 
 private:
     struct OpenTable {
@@ -57,6 +56,7 @@ private:
     std::vector<Run> runs_;
     std::vector<Run> marker_;
     std::vector<OpenTable> open_; // open_[k] is the table at nesting level k + 1
+    std::size_t maxItems_;
     std::size_t items_ = 0;
 };
 

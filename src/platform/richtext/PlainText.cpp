@@ -118,9 +118,9 @@ std::string toUtf8(std::string_view input) {
 
 } // namespace
 
-StyledDocument readPlainText(std::string_view input) {
+StyledDocument readPlainText(std::string_view input, std::size_t maxItems) {
     StyledDocument document;
-    DocumentBuilder builder(document);
+    DocumentBuilder builder(document, maxItems);
     const std::string text = toUtf8(input);
     const CharFormat format;
     const ParagraphFormat paragraph;
@@ -135,7 +135,7 @@ StyledDocument readPlainText(std::string_view input) {
             builder.text(line, format);
             line.clear();
             builder.endParagraph(paragraph, 0);
-        } else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') {
+        } else if ((static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) || c == '\t') {
             line += c;
         }
     }

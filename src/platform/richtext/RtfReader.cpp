@@ -1,7 +1,10 @@
 #include "RtfReader.h"
 
+#include "Ascii.h"
 #include "CodePage.h"
+#include "ControlWords.h"
 #include "DocumentBuilder.h"
+#include "FieldInstruction.h"
 #include "PlainText.h"
 #include "Utf8.h"
 
@@ -24,367 +27,13 @@ enum class Dest : std::uint8_t {
     ColourTable,
     FieldInstruction,
     Picture,
-    Marker, // \listtext, \pntext: the list item's marker
+    Marker,        // \listtext, \pntext: the list item's marker
+    ListLevel,     // \pn: an old-style list definition
+    ListLevelText, // \pntxtb, \pntxta: the text around its number
 };
 
 // What has to be finished when the group closes.
-enum class Kind : std::uint8_t { Plain, ColourTable, Picture, Field };
-
-enum class Word : std::uint8_t {
-    Unknown,
-    // destinations
-    FontTable,
-    ColourTable,
-    SkipDestination,
-    Picture,
-    ShapePicture,
-    Field,
-    FieldInstruction,
-    FieldResult,
-    ListText,
-    NestTableProps,
-    // document
-    Ansi,
-    Mac,
-    Pc,
-    Pca,
-    AnsiCodePage,
-    DefaultFont,
-    Bin,
-    Unicode,
-    UnicodeSkip,
-    // font table
-    FontFamilyNil,
-    FontFamilyRoman,
-    FontFamilySwiss,
-    FontFamilyModern,
-    FontFamilyScript,
-    FontFamilyDecor,
-    FontFamilyTech,
-    FontFamilyBidi,
-    FontCharset,
-    FontCodePage,
-    // colour table
-    Red,
-    Green,
-    Blue,
-    // character formatting
-    Plain,
-    Font,
-    FontSize,
-    Bold,
-    Italic,
-    Underline,
-    UnderlineNone,
-    Strike,
-    Super,
-    Sub,
-    NoSuperSub,
-    Up,
-    Down,
-    Colour,
-    Background,
-    Hidden,
-    // paragraph formatting
-    Pard,
-    AlignLeft,
-    AlignCenter,
-    AlignRight,
-    AlignJustify,
-    LeftIndent,
-    RightIndent,
-    FirstIndent,
-    SpaceBefore,
-    SpaceAfter,
-    InTable,
-    TableLevel,
-    // breaks
-    Par,
-    Line,
-    Cell,
-    NestCell,
-    Row,
-    NestRow,
-    // tables
-    RowDefaults,
-    RowLeft,
-    CellRight,
-    CellMergeFirst,
-    CellMerge,
-    CellVMergeFirst,
-    CellVMerge,
-    // pictures
-    PngBlip,
-    JpegBlip,
-    OtherBlip,
-    PicWidth,
-    PicHeight,
-    PicGoalWidth,
-    PicGoalHeight,
-    PicScaleX,
-    PicScaleY,
-    // characters
-    Tab,
-    EmDash,
-    EnDash,
-    EmSpace,
-    EnSpace,
-    QmSpace,
-    Bullet,
-    LeftQuote,
-    RightQuote,
-    LeftDoubleQuote,
-    RightDoubleQuote,
-    Zwj,
-    Zwnj,
-    Zwbo,
-    Zwnbo,
-    LtrMark,
-    RtlMark,
-};
-
-const std::unordered_map<std::string_view, Word>& words() {
-    static const std::unordered_map<std::string_view, Word> table = [] {
-        std::unordered_map<std::string_view, Word> t{
-            {"fonttbl", Word::FontTable},
-            {"colortbl", Word::ColourTable},
-            {"pict", Word::Picture},
-            {"shppict", Word::ShapePicture},
-            {"field", Word::Field},
-            {"fldinst", Word::FieldInstruction},
-            {"fldrslt", Word::FieldResult},
-            {"listtext", Word::ListText},
-            {"pntext", Word::ListText},
-            {"nesttableprops", Word::NestTableProps},
-            {"ansi", Word::Ansi},
-            {"mac", Word::Mac},
-            {"pc", Word::Pc},
-            {"pca", Word::Pca},
-            {"ansicpg", Word::AnsiCodePage},
-            {"deff", Word::DefaultFont},
-            {"bin", Word::Bin},
-            {"u", Word::Unicode},
-            {"uc", Word::UnicodeSkip},
-            {"fnil", Word::FontFamilyNil},
-            {"froman", Word::FontFamilyRoman},
-            {"fswiss", Word::FontFamilySwiss},
-            {"fmodern", Word::FontFamilyModern},
-            {"fscript", Word::FontFamilyScript},
-            {"fdecor", Word::FontFamilyDecor},
-            {"ftech", Word::FontFamilyTech},
-            {"fbidi", Word::FontFamilyBidi},
-            {"fcharset", Word::FontCharset},
-            {"cpg", Word::FontCodePage},
-            {"red", Word::Red},
-            {"green", Word::Green},
-            {"blue", Word::Blue},
-            {"plain", Word::Plain},
-            {"f", Word::Font},
-            {"fs", Word::FontSize},
-            {"b", Word::Bold},
-            {"i", Word::Italic},
-            {"ulnone", Word::UnderlineNone},
-            {"strike", Word::Strike},
-            {"striked", Word::Strike},
-            {"super", Word::Super},
-            {"sub", Word::Sub},
-            {"nosupersub", Word::NoSuperSub},
-            {"up", Word::Up},
-            {"dn", Word::Down},
-            {"cf", Word::Colour},
-            {"cb", Word::Background},
-            {"highlight", Word::Background},
-            {"chcbpat", Word::Background},
-            {"v", Word::Hidden},
-            {"pard", Word::Pard},
-            {"ql", Word::AlignLeft},
-            {"qc", Word::AlignCenter},
-            {"qr", Word::AlignRight},
-            {"qj", Word::AlignJustify},
-            {"qd", Word::AlignJustify},
-            {"li", Word::LeftIndent},
-            {"ri", Word::RightIndent},
-            {"fi", Word::FirstIndent},
-            {"sb", Word::SpaceBefore},
-            {"sa", Word::SpaceAfter},
-            {"intbl", Word::InTable},
-            {"itap", Word::TableLevel},
-            {"par", Word::Par},
-            {"sect", Word::Par},
-            {"page", Word::Par},
-            {"column", Word::Par},
-            {"line", Word::Line},
-            {"lbr", Word::Line},
-            {"cell", Word::Cell},
-            {"nestcell", Word::NestCell},
-            {"row", Word::Row},
-            {"nestrow", Word::NestRow},
-            {"trowd", Word::RowDefaults},
-            {"trleft", Word::RowLeft},
-            {"cellx", Word::CellRight},
-            {"clmgf", Word::CellMergeFirst},
-            {"clmrg", Word::CellMerge},
-            {"clvmgf", Word::CellVMergeFirst},
-            {"clvmrg", Word::CellVMerge},
-            {"pngblip", Word::PngBlip},
-            {"jpegblip", Word::JpegBlip},
-            {"emfblip", Word::OtherBlip},
-            {"wmetafile", Word::OtherBlip},
-            {"macpict", Word::OtherBlip},
-            {"pmmetafile", Word::OtherBlip},
-            {"dibitmap", Word::OtherBlip},
-            {"wbitmap", Word::OtherBlip},
-            {"picw", Word::PicWidth},
-            {"pich", Word::PicHeight},
-            {"picwgoal", Word::PicGoalWidth},
-            {"pichgoal", Word::PicGoalHeight},
-            {"picscalex", Word::PicScaleX},
-            {"picscaley", Word::PicScaleY},
-            {"tab", Word::Tab},
-            {"emdash", Word::EmDash},
-            {"endash", Word::EnDash},
-            {"emspace", Word::EmSpace},
-            {"enspace", Word::EnSpace},
-            {"qmspace", Word::QmSpace},
-            {"bullet", Word::Bullet},
-            {"lquote", Word::LeftQuote},
-            {"rquote", Word::RightQuote},
-            {"ldblquote", Word::LeftDoubleQuote},
-            {"rdblquote", Word::RightDoubleQuote},
-            {"zwj", Word::Zwj},
-            {"zwnj", Word::Zwnj},
-            {"zwbo", Word::Zwbo},
-            {"zwnbo", Word::Zwnbo},
-            {"ltrmark", Word::LtrMark},
-            {"rtlmark", Word::RtlMark},
-        };
-        for (std::string_view underline :
-             {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulth",
-              "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw",
-              "ulwave"}) {
-            t.emplace(underline, Word::Underline);
-        }
-        // Destinations that hold no text of the document: tables, document properties, page
-        // furniture, notes, drawing objects, form data, and the fallbacks of newer constructs.
-        for (std::string_view skip : {"aftncn",
-                                      "aftnsep",
-                                      "aftnsepc",
-                                      "annotation",
-                                      "atnauthor",
-                                      "atndate",
-                                      "atnicn",
-                                      "atnid",
-                                      "atnref",
-                                      "atntime",
-                                      "atrfend",
-                                      "atrfstart",
-                                      "author",
-                                      "background",
-                                      "bkmkend",
-                                      "bkmkstart",
-                                      "blipuid",
-                                      "buptim",
-                                      "category",
-                                      "colorschememapping",
-                                      "comment",
-                                      "company",
-                                      "creatim",
-                                      "datafield",
-                                      "datastore",
-                                      "defchp",
-                                      "defpap",
-                                      "do",
-                                      "doccomm",
-                                      "docvar",
-                                      "expandedcolortbl",
-                                      "falt",
-                                      "fchars",
-                                      "ffdeftext",
-                                      "ffentrymcr",
-                                      "ffexitmcr",
-                                      "ffformat",
-                                      "ffhelptext",
-                                      "ffl",
-                                      "ffname",
-                                      "ffstattext",
-                                      "filetbl",
-                                      "fname",
-                                      "footer",
-                                      "footerf",
-                                      "footerl",
-                                      "footerr",
-                                      "footnote",
-                                      "formfield",
-                                      "ftncn",
-                                      "ftnsep",
-                                      "ftnsepc",
-                                      "generator",
-                                      "header",
-                                      "headerf",
-                                      "headerl",
-                                      "headerr",
-                                      "hlinkbase",
-                                      "info",
-                                      "keywords",
-                                      "latentstyles",
-                                      "lchars",
-                                      "listoverridetable",
-                                      "listpicture",
-                                      "listtable",
-                                      "manager",
-                                      "mmathPr",
-                                      "nonesttables",
-                                      "nonshppict",
-                                      "objclass",
-                                      "objdata",
-                                      "objname",
-                                      "oldcprops",
-                                      "oldpprops",
-                                      "oldsprops",
-                                      "oldtprops",
-                                      "operator",
-                                      "panose",
-                                      "passwordhash",
-                                      "pgdsctbl",
-                                      "picprop",
-                                      "pn",
-                                      "pntxta",
-                                      "pntxtb",
-                                      "printim",
-                                      "private",
-                                      "protusertbl",
-                                      "revtbl",
-                                      "revtim",
-                                      "rsidtbl",
-                                      "rxe",
-                                      "shpinst",
-                                      "shptxt",
-                                      "sn",
-                                      "sp",
-                                      "stylesheet",
-                                      "subject",
-                                      "sv",
-                                      "tc",
-                                      "template",
-                                      "themedata",
-                                      "title",
-                                      "txe",
-                                      "userprops",
-                                      "wgrffmtfilter",
-                                      "xe",
-                                      "xmlnstbl"}) {
-            t.emplace(skip, Word::SkipDestination);
-        }
-        return t;
-    }();
-    return table;
-}
-
-Word lookup(std::string_view name) {
-    const auto& table = words();
-    const auto found = table.find(name);
-    return found == table.end() ? Word::Unknown : found->second;
-}
+enum class Kind : std::uint8_t { Plain, ColourTable, Picture, Field, ListLevel };
 
 // Code pages some files name that stand close enough to one the reader has.
 int codePageAlias(int number) {
@@ -411,149 +60,19 @@ constexpr std::int32_t maxTwips = 31680 * 4;
 constexpr std::size_t maxCellsPerRow = 1024;
 constexpr std::size_t maxFieldInstruction = 1 << 16;
 constexpr std::size_t maxFontName = 256;
+// Fields and old-style list definitions cost memory of their own; past these counts a file
+// only repeats them, and further ones are read as plain groups.
+constexpr std::size_t maxFields = std::size_t{1} << 20;
+constexpr std::size_t maxListLevels = std::size_t{1} << 16;
 
 std::int32_t clampTwips(std::int32_t value) {
     return std::clamp(value, -maxTwips, maxTwips);
 }
 
-bool isHex(unsigned char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-int hexValue(unsigned char c) {
-    if (c <= '9') {
-        return c - '0';
-    }
-    return (c | 0x20) - 'a' + 10;
-}
-
-bool isLetter(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isDigit(unsigned char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return (x | 0x20) == (y | 0x20);
-           });
-}
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
-// A field instruction's words; a quoted argument is one word without its quotes.
-std::vector<std::string> instructionWords(std::string_view instruction) {
-    std::vector<std::string> args;
-    std::size_t i = 0;
-    while (i < instruction.size()) {
-        const char c = instruction[i];
-        if (c == ' ' || c == '\t') {
-            ++i;
-        } else if (c == '"') {
-            const std::size_t end = instruction.find('"', i + 1);
-            const std::size_t stop = end == std::string_view::npos ? instruction.size() : end;
-            args.emplace_back(instruction.substr(i + 1, stop - i - 1));
-            i = stop + 1;
-        } else {
-            std::size_t end = i;
-            while (end < instruction.size() && instruction[end] != ' ' &&
-                   instruction[end] != '\t') {
-                ++end;
-            }
-            args.emplace_back(instruction.substr(i, end - i));
-            i = end;
-        }
-    }
-    return args;
-}
-
-// The target of a HYPERLINK field instruction: its address, "#name" for \l, or empty.
-std::string hyperlinkTarget(std::string_view instruction) {
-    const std::vector<std::string> args = instructionWords(instruction);
-    if (args.empty() || !equalsIgnoringCase(args[0], "HYPERLINK")) {
-        return {};
-    }
-    std::string address;
-    std::string anchor;
-    for (std::size_t k = 1; k < args.size(); ++k) {
-        const std::string& arg = args[k];
-        if (arg.size() == 2 && arg[0] == '\\') {
-            const char sw = static_cast<char>(arg[1] | 0x20);
-            if (k + 1 < args.size() && (sw == 'l' || sw == 'o' || sw == 't')) {
-                if (sw == 'l') {
-                    anchor = args[k + 1];
-                }
-                ++k;
-            }
-        } else if (address.empty()) {
-            address = arg;
-        }
-    }
-    if (!anchor.empty()) {
-        return address + "#" + anchor;
-    }
-    return address;
-}
-
-// SYMBOL code [\f "font"] [\s points] [\u]: one character, shown when the field has no result.
-struct SymbolField {
-    std::uint32_t code = 0;
-    bool unicode = false;
-    std::string font;
-    int halfPoints = 0;
-};
-
-std::optional<SymbolField> symbolField(std::string_view instruction) {
-    const std::vector<std::string> args = instructionWords(instruction);
-    if (args.size() < 2 || !equalsIgnoringCase(args[0], "SYMBOL")) {
-        return std::nullopt;
-    }
-    SymbolField symbol;
-    const std::string& number = args[1];
-    const bool hex = number.size() > 2 && number[0] == '0' && (number[1] | 0x20) == 'x';
-    const std::string digits = hex ? number.substr(2) : number;
-    if (digits.empty() || digits.size() > 8) {
-        return std::nullopt;
-    }
-    for (const char c : digits) {
-        const auto u = static_cast<unsigned char>(c);
-        if (!(hex ? isHex(u) : isDigit(u))) {
-            return std::nullopt;
-        }
-        symbol.code = symbol.code * (hex ? 16 : 10) + static_cast<std::uint32_t>(hexValue(u));
-    }
-    for (std::size_t k = 2; k < args.size(); ++k) {
-        if (args[k].size() != 2 || args[k][0] != '\\') {
-            continue;
-        }
-        const char sw = static_cast<char>(args[k][1] | 0x20);
-        if (sw == 'u') {
-            symbol.unicode = true;
-        } else if ((sw == 'f' || sw == 's') && k + 1 < args.size()) {
-            if (sw == 'f') {
-                symbol.font = args[k + 1];
-            } else {
-                symbol.halfPoints = std::clamp(std::atoi(args[k + 1].c_str()), 0, 1638) * 2;
-            }
-            ++k;
-        }
-    }
-    return symbol;
-}
-
 class Reader {
 public:
-    explicit Reader(std::string_view input) : in_(input), builder_(doc_) {
+    Reader(std::string_view input, const ReadLimits& limits)
+        : in_(input), builder_(doc_, limits.maxItems), maxDepth_(limits.maxDepth) {
         // Only a byte-order mark or blanks come before the first brace (see isRtf).
         pos_ = std::min(in_.find('{'), in_.size());
     }
@@ -601,14 +120,19 @@ private:
         std::int32_t colour = -1;
         std::int32_t background = -1;
         std::int32_t link = -1;
-        std::int32_t field = -1;  // the innermost field this group is in
-        std::int32_t result = -1; // the field whose result this group is
+        std::int32_t field = -1;     // the innermost field this group is in
+        std::int32_t result = -1;    // the field whose result this group is
+        std::int32_t listLevel = -1; // the paragraph's \pn definition
+        bool listLevelAfter = false; // in \pntxta rather than \pntxtb
         std::uint16_t halfPoints = 24;
         bool bold = false;
         bool italic = false;
         bool underline = false;
         bool strike = false;
         bool hidden = false;
+        bool deleted = false; // a tracked deletion: the file's final text leaves it out
+        bool allCaps = false;
+        bool smallCaps = false;
         VerticalPosition position = VerticalPosition::Baseline;
         ParagraphFormat paragraph;
         bool inTable = false;
@@ -654,6 +178,17 @@ private:
         std::string data;
     };
 
+    struct ListLevel {
+        bool bullet = false;
+        std::int32_t font = -1;
+        std::uint16_t halfPoints = 0;
+        std::int32_t colour = -1;
+        bool bold = false;
+        bool italic = false;
+        std::string before;
+        std::string after;
+    };
+
     struct RowDefinition {
         std::int32_t left = 0;
         std::vector<CellDefinition> cells;
@@ -667,7 +202,7 @@ private:
         dropLead();
         fallback_ = 0;
         star_ = false;
-        if (overflow_ > 0 || stack_.size() >= static_cast<std::size_t>(RtfReader::maxDepth)) {
+        if (overflow_ > 0 || stack_.size() >= static_cast<std::size_t>(std::max(maxDepth_, 1))) {
             ++overflow_;
             return;
         }
@@ -701,6 +236,7 @@ private:
         }
         const Kind kind = state_.kind;
         const std::int32_t field = state_.field;
+        const std::int32_t listLevel = state_.listLevel;
         state_ = stack_.back();
         stack_.pop_back();
         dirty_ = true;
@@ -708,6 +244,9 @@ private:
             finishPicture();
         } else if (kind == Kind::Field) {
             finishField(field);
+        } else if (kind == Kind::ListLevel) {
+            // A list definition is a property of the paragraph around its group.
+            state_.listLevel = listLevel;
         }
     }
 
@@ -715,6 +254,8 @@ private:
         flushText();
         builder_.finish(state_.paragraph, level());
     }
+
+    bool invisible() const { return state_.hidden || state_.deleted; }
 
     bool skipping() const { return overflow_ > 0 || state_.dest == Dest::Skip; }
 
@@ -744,14 +285,15 @@ private:
                 const std::size_t start = pos_;
                 while (pos_ < in_.size()) {
                     const auto c = static_cast<unsigned char>(in_[pos_]);
-                    if (c < 0x20 || c >= 0x80 || c == '\\' || c == '{' || c == '}') {
+                    if (c < 0x20 || c >= 0x7F || c == '\\' || c == '{' || c == '}') {
                         break;
                     }
                     ++pos_;
                 }
                 if (pos_ > start) {
-                    if (!state_.hidden) {
+                    if (!invisible()) {
                         text_.append(in_.substr(start, pos_ - start));
+                        markShown();
                     }
                     return;
                 }
@@ -857,7 +399,7 @@ private:
             ++pos_;
         }
         const auto param = static_cast<std::int32_t>(negative ? -value : value);
-        const Word w = lookup(name);
+        const Word w = lookupWord(name);
         const bool star = star_;
         star_ = false;
         if (skipping()) {
@@ -889,6 +431,7 @@ private:
         case Word::NestTableProps:
         case Word::Picture:
         case Word::ListText:
+        case Word::ListLevel:
             return true;
         default:
             return false;
@@ -915,8 +458,13 @@ private:
         case Dest::Picture:
             pictureWord(w, param);
             return;
+        case Dest::ListLevel:
+            listLevelWord(w, param, hasParam);
+            return;
         case Dest::FieldInstruction:
-            if (w == Word::Unicode || w == Word::UnicodeSkip || w == Word::Bin) {
+        case Dest::ListLevelText:
+            if (w == Word::Unicode || w == Word::UnicodeSkip || w == Word::Bin ||
+                (w >= Word::Tab && w <= Word::RtlMark)) {
                 textWord(w, param, hasParam);
             } else if (isDestination(w)) {
                 state_.dest = Dest::Skip;
@@ -940,6 +488,9 @@ private:
         case Word::FieldResult:
         case Word::ListText:
         case Word::NestTableProps:
+        case Word::ListLevel:
+        case Word::ListLevelBefore:
+        case Word::ListLevelAfter:
             return true;
         default:
             return false;
@@ -1008,9 +559,15 @@ private:
         if (CodePage::known(codePageAlias(font_.codePage))) {
             return codePageAlias(font_.codePage);
         }
-        const int page = CodePage::forCharset(font_.charset);
-        if (page == CodePage::Symbol && !equalsIgnoringCase(trim(font_.name), "Symbol")) {
-            return CodePage::Dingbats;
+        int page = CodePage::forCharset(font_.charset);
+        // Some writers leave out the charset of the symbol fonts everybody has.
+        if (font_.charset < 0 && CodePage::forSymbolFont(trimBlanks(font_.name)) != 0) {
+            page = CodePage::Symbol;
+        }
+        if (page == CodePage::Symbol) {
+            return CodePage::forSymbolFont(trimBlanks(font_.name)) == CodePage::Symbol
+                       ? CodePage::Symbol
+                       : CodePage::Dingbats;
         }
         return page;
     }
@@ -1020,8 +577,10 @@ private:
             return;
         }
         const int page = pendingFontCodePage();
-        doc_.fonts.push_back(Font{std::string(trim(font_.name)), font_.family});
-        fonts_[font_.number] = FontInfo{static_cast<std::int32_t>(doc_.fonts.size() - 1), page};
+        doc_.fonts.push_back(Font{std::string(trimBlanks(font_.name)), font_.family});
+        const FontInfo info{static_cast<std::int32_t>(doc_.fonts.size() - 1), page};
+        fonts_[font_.number] = info;
+        fontsByName_.emplace(doc_.fonts.back().name, info);
         font_ = PendingFont{};
         dirty_ = true;
     }
@@ -1124,7 +683,7 @@ private:
         PictureState p = std::move(picture_);
         picture_ = PictureState{};
         if ((p.format != Format::Png && p.format != Format::Jpeg) || p.data.empty() ||
-            state_.dest != Dest::Body || state_.hidden) {
+            state_.dest != Dest::Body || invisible()) {
             return;
         }
         // Without a goal size the picture's own pixels count at 96 per inch.
@@ -1144,6 +703,73 @@ private:
         builder_.picture(static_cast<std::int32_t>(doc_.pictures.size() - 1), format_);
     }
 
+    void listLevelWord(Word w, std::int32_t param, bool hasParam) {
+        ListLevel& level = listLevels_[static_cast<std::size_t>(state_.listLevel)];
+        const bool on = !hasParam || param != 0;
+        switch (w) {
+        case Word::ListBullet:
+            level.bullet = true;
+            break;
+        case Word::ListFont:
+            level.font = std::max(param, 0);
+            break;
+        case Word::ListFontSize:
+            level.halfPoints = static_cast<std::uint16_t>(std::clamp(param, 0, 3276));
+            break;
+        case Word::ListColour:
+            level.colour = std::max(param, 0);
+            break;
+        case Word::ListBold:
+            level.bold = on;
+            break;
+        case Word::ListItalic:
+            level.italic = on;
+            break;
+        case Word::ListLevelBefore:
+        case Word::ListLevelAfter:
+            enterDestination(Dest::ListLevelText);
+            state_.listLevelAfter = w == Word::ListLevelAfter;
+            break;
+        case Word::Bin:
+            skipBinary(param);
+            break;
+        default:
+            if (isDestination(w)) {
+                enterDestination(Dest::Skip);
+            }
+            break;
+        }
+    }
+
+    // A paragraph of an old-style bulleted list that came without its \pntext gets the
+    // bullet its \pn defines.
+    void addListMarker() {
+        flushText();
+        if (state_.listLevel < 0 || builder_.hasMarker()) {
+            return;
+        }
+        const ListLevel& level = listLevels_[static_cast<std::size_t>(state_.listLevel)];
+        if (!level.bullet || (level.before.empty() && level.after.empty())) {
+            return;
+        }
+        refresh();
+        CharFormat format = format_;
+        if (level.font >= 0) {
+            const auto found = fonts_.find(level.font);
+            format.font = found != fonts_.end() ? found->second.index : -1;
+        }
+        if (level.halfPoints > 0) {
+            format.halfPoints = level.halfPoints;
+        }
+        if (level.colour >= 0) {
+            format.colour = colourAt(level.colour);
+        }
+        format.bold = level.bold;
+        format.italic = level.italic;
+        format.link = -1;
+        builder_.marker(level.before + level.after + "\t", format);
+    }
+
     void markShown() {
         if (state_.result >= 0) {
             fields_[static_cast<std::size_t>(state_.result)].shown = true;
@@ -1152,31 +778,21 @@ private:
 
     // The page of a font named in a field: that of the font table's entry of that name, else
     // the symbol layouts for the usual symbol fonts.
-    int namedFontCodePage(std::string_view name, std::int32_t& index) {
-        for (const auto& [number, info] : fonts_) {
-            if (doc_.fonts[static_cast<std::size_t>(info.index)].name == name) {
-                index = info.index;
-                return info.codePage;
-            }
+    int namedFontCodePage(const std::string& name, std::int32_t& index) {
+        auto found = fontsByName_.find(name);
+        if (found == fontsByName_.end()) {
+            doc_.fonts.push_back(Font{name, FontFamily::Nil});
+            const FontInfo info{static_cast<std::int32_t>(doc_.fonts.size() - 1),
+                                CodePage::forSymbolFont(name)};
+            found = fontsByName_.emplace(name, info).first;
         }
-        doc_.fonts.push_back(Font{std::string(name), FontFamily::Nil});
-        index = static_cast<std::int32_t>(doc_.fonts.size() - 1);
-        if (equalsIgnoringCase(name, "Symbol")) {
-            return CodePage::Symbol;
-        }
-        for (std::string_view dingbats :
-             {"Wingdings", "Webdings", "Zapf Dingbats", "ZapfDingbats"}) {
-            if (name.size() >= dingbats.size() &&
-                equalsIgnoringCase(name.substr(0, dingbats.size()), dingbats)) {
-                return CodePage::Dingbats;
-            }
-        }
-        return 0;
+        index = found->second.index;
+        return found->second.codePage;
     }
 
     void finishField(std::int32_t index) {
         if (index < 0 || fields_[static_cast<std::size_t>(index)].shown ||
-            state_.dest != Dest::Body || state_.hidden) {
+            state_.dest != Dest::Body || invisible()) {
             return;
         }
         const auto symbol = symbolField(fields_[static_cast<std::size_t>(index)].instruction);
@@ -1306,7 +922,7 @@ private:
             enterDestination(Dest::Skip);
             break;
         case Word::Picture:
-            if (s.dest == Dest::Body && !s.hidden) {
+            if (s.dest == Dest::Body && !invisible()) {
                 enterDestination(Dest::Picture);
                 s.kind = Kind::Picture;
                 picture_ = PictureState{};
@@ -1317,6 +933,9 @@ private:
         case Word::ShapePicture:
             break;
         case Word::Field:
+            if (fields_.size() >= maxFields) {
+                break;
+            }
             fields_.emplace_back();
             s.field = static_cast<std::int32_t>(fields_.size() - 1);
             s.kind = Kind::Field;
@@ -1341,6 +960,20 @@ private:
         case Word::NestTableProps:
             // Read as ordinary content: some writers put the nested cells' text in it too.
             s.nestedRowProps = true;
+            break;
+        case Word::ListLevelBefore:
+        case Word::ListLevelAfter:
+            enterDestination(Dest::Skip);
+            break;
+        case Word::ListLevel:
+            if (s.dest == Dest::Body && listLevels_.size() < maxListLevels) {
+                listLevels_.emplace_back();
+                s.listLevel = static_cast<std::int32_t>(listLevels_.size() - 1);
+                s.kind = Kind::ListLevel;
+                enterDestination(Dest::ListLevel);
+            } else {
+                enterDestination(Dest::Skip);
+            }
             break;
 
         // document
@@ -1378,7 +1011,8 @@ private:
         case Word::Plain:
             s.font = -1;
             s.halfPoints = 24;
-            s.bold = s.italic = s.underline = s.strike = s.hidden = false;
+            s.bold = s.italic = s.underline = s.strike = s.hidden = s.deleted = false;
+            s.allCaps = s.smallCaps = false;
             s.position = VerticalPosition::Baseline;
             s.colour = s.background = -1;
             break;
@@ -1427,10 +1061,20 @@ private:
         case Word::Hidden:
             s.hidden = on;
             break;
+        case Word::Deleted:
+            s.deleted = on;
+            break;
+        case Word::Caps:
+            s.allCaps = on;
+            break;
+        case Word::SmallCaps:
+            s.smallCaps = on;
+            break;
 
         // paragraph formatting
         case Word::Pard:
             s.paragraph = ParagraphFormat{};
+            s.listLevel = -1;
             s.inTable = false;
             s.nesting = 1;
             break;
@@ -1474,7 +1118,7 @@ private:
         // breaks
         case Word::Par:
             if (s.dest == Dest::Body) {
-                flushText();
+                addListMarker();
                 builder_.endParagraph(s.paragraph, level());
             }
             break;
@@ -1484,7 +1128,7 @@ private:
         case Word::Cell:
         case Word::NestCell:
             if (s.dest == Dest::Body) {
-                flushText();
+                addListMarker();
                 builder_.endCell(s.paragraph, w == Word::Cell ? 1 : std::max(2, level()));
             }
             break;
@@ -1502,60 +1146,10 @@ private:
             }
             break;
 
-        // characters
-        case Word::Tab:
-            character('\t');
-            return;
-        case Word::EmDash:
-            character(0x2014);
-            return;
-        case Word::EnDash:
-            character(0x2013);
-            return;
-        case Word::EmSpace:
-            character(0x2003);
-            return;
-        case Word::EnSpace:
-            character(0x2002);
-            return;
-        case Word::QmSpace:
-            character(0x2005);
-            return;
-        case Word::Bullet:
-            character(0x2022);
-            return;
-        case Word::LeftQuote:
-            character(0x2018);
-            return;
-        case Word::RightQuote:
-            character(0x2019);
-            return;
-        case Word::LeftDoubleQuote:
-            character(0x201C);
-            return;
-        case Word::RightDoubleQuote:
-            character(0x201D);
-            return;
-        case Word::Zwj:
-            character(0x200D);
-            return;
-        case Word::Zwnj:
-            character(0x200C);
-            return;
-        case Word::Zwbo:
-            character(0x200B);
-            return;
-        case Word::Zwnbo:
-            character(0x2060);
-            return;
-        case Word::LtrMark:
-            character(0x200E);
-            return;
-        case Word::RtlMark:
-            character(0x200F);
-            return;
-
         default:
+            if (const char32_t c = characterOf(w)) {
+                character(c);
+            }
             return;
         }
         dirty_ = true;
@@ -1583,6 +1177,7 @@ private:
         case Dest::Marker:
         case Dest::FontTable:
         case Dest::FieldInstruction:
+        case Dest::ListLevelText:
             break;
         case Dest::ColourTable:
             if (b == ';') {
@@ -1661,13 +1256,13 @@ private:
     }
 
     void emitDirect(char32_t c) {
-        if (c < 0x20 && c != '\t' && c != '\n') {
+        if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F) {
             return;
         }
         switch (state_.dest) {
         case Dest::Body:
         case Dest::Marker:
-            if (!state_.hidden) {
+            if (!invisible()) {
                 refresh();
                 appendUtf8(text_, c);
                 markShown();
@@ -1680,6 +1275,14 @@ private:
                 appendUtf8(font_.name, c);
             }
             break;
+        case Dest::ListLevelText: {
+            ListLevel& level = listLevels_[static_cast<std::size_t>(state_.listLevel)];
+            std::string& text = state_.listLevelAfter ? level.after : level.before;
+            if (text.size() < maxFontName) {
+                appendUtf8(text, c);
+            }
+            break;
+        }
         case Dest::FieldInstruction: {
             std::string& instruction = fields_[static_cast<std::size_t>(state_.field)].instruction;
             if (instruction.size() < maxFieldInstruction) {
@@ -1701,7 +1304,11 @@ private:
         dirty_ = false;
         CharFormat f;
         int page = 0;
-        const std::int32_t number = state_.font >= 0 ? state_.font : defaultFont_;
+        std::int32_t number = state_.font >= 0 ? state_.font : defaultFont_;
+        if (state_.dest == Dest::ListLevelText) {
+            const std::int32_t font = listLevels_[static_cast<std::size_t>(state_.listLevel)].font;
+            number = font >= 0 ? font : number;
+        }
         if (const auto found = fonts_.find(number); found != fonts_.end()) {
             f.font = found->second.index;
             page = found->second.codePage;
@@ -1718,6 +1325,8 @@ private:
         f.italic = state_.italic;
         f.underline = state_.underline;
         f.strike = state_.strike;
+        f.allCaps = state_.allCaps;
+        f.smallCaps = state_.smallCaps;
         f.position = state_.position;
         f.colour = colourAt(state_.colour);
         f.background = colourAt(state_.background);
@@ -1753,6 +1362,7 @@ private:
     std::size_t pos_ = 0;
     StyledDocument doc_;
     DocumentBuilder builder_;
+    int maxDepth_;
     bool done_ = false;
 
     State state_;
@@ -1763,12 +1373,14 @@ private:
     int codePage_ = 1252;
     std::int32_t defaultFont_ = 0;
     std::unordered_map<std::int32_t, FontInfo> fonts_;
+    std::unordered_map<std::string, FontInfo> fontsByName_;
     PendingFont font_;
     std::vector<std::optional<Rgb>> colours_;
     PendingColour colour_;
     std::vector<Field> fields_;
     PictureState picture_;
     std::vector<RowDefinition> rows_;
+    std::vector<ListLevel> listLevels_;
 
     std::size_t fallback_ = 0; // Unicode fallback characters still to skip
     int lead_ = -1;            // a double-byte lead waiting for its trail
@@ -1794,11 +1406,11 @@ bool RtfReader::isRtf(std::string_view input) {
     return input.substr(0, 5) == "{\\rtf";
 }
 
-StyledDocument RtfReader::read(std::string_view input) {
+StyledDocument RtfReader::read(std::string_view input, const ReadLimits& limits) {
     if (!isRtf(input)) {
-        return readPlainText(input);
+        return readPlainText(input, limits.maxItems);
     }
-    return Reader(input).read();
+    return Reader(input, limits).read();
 }
 
 } // namespace tb::rtf

@@ -2,20 +2,25 @@
 
 #include "StyledDocument.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace tb::rtf {
 
+// Bounds that keep memory in step with the input whatever it repeats. Past them the document
+// is cut off and marked truncated.
+struct ReadLimits {
+    int maxDepth = 256;                          // groups nested deeper are skipped
+    std::size_t maxItems = std::size_t{1} << 22; // paragraphs, runs and table cells together
+};
+
 // Reads an RTF file into a styled document; a file that is not RTF (no "{\rtf" at its start)
-// is read as plain text. Any input gives a document: what follows a point the reader cannot
-// make sense of is dropped, never guessed at. Time and memory are linear in the input.
+// is read as plain text. Any input gives a document: what the reader cannot make sense of is
+// dropped, never guessed at, and what came before it stays. Time is linear in the input.
 class RtfReader {
 public:
-    // Groups nested deeper than this are read as part of the group at this depth.
-    static constexpr int maxDepth = 256;
-
     static bool isRtf(std::string_view input);
-    static StyledDocument read(std::string_view input);
+    static StyledDocument read(std::string_view input, const ReadLimits& limits = {});
 };
 
 } // namespace tb::rtf

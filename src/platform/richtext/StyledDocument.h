@@ -37,6 +37,8 @@ struct CharFormat {
     bool italic = false;
     bool underline = false;
     bool strike = false;
+    bool allCaps = false;   // shown in capitals, whatever the text's case
+    bool smallCaps = false; // lower case shown as small capitals
     VerticalPosition position = VerticalPosition::Baseline;
     std::optional<Rgb> colour;     // empty: the viewer's text colour ("auto")
     std::optional<Rgb> background; // empty: no highlight

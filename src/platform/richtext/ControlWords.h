@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tb::rtf {
+
+// The control words the reader acts on; every other word is Unknown and ignored.
+enum class Word : std::uint8_t {
+    Unknown,
+    // destinations
+    FontTable,
+    ColourTable,
+    SkipDestination,
+    Picture,
+    ShapePicture,
+    Field,
+    FieldInstruction,
+    FieldResult,
+    ListText,
+    NestTableProps,
+    ListLevel,
+    ListLevelBefore,
+    ListLevelAfter,
+    // document
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCodePage,
+    DefaultFont,
+    Bin,
+    Unicode,
+    UnicodeSkip,
+    // font table
+    FontFamilyNil,
+    FontFamilyRoman,
+    FontFamilySwiss,
+    FontFamilyModern,
+    FontFamilyScript,
+    FontFamilyDecor,
+    FontFamilyTech,
+    FontFamilyBidi,
+    FontCharset,
+    FontCodePage,
+    // old-style list definitions
+    ListBullet,
+    ListFont,
+    ListFontSize,
+    ListColour,
+    ListBold,
+    ListItalic,
+    // colour table
+    Red,
+    Green,
+    Blue,
+    // character formatting
+    Plain,
+    Font,
+    FontSize,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Strike,
+    Super,
+    Sub,
+    NoSuperSub,
+    Up,
+    Down,
+    Colour,
+    Background,
+    Hidden,
+    Deleted,
+    Caps,
+    SmallCaps,
+    // paragraph formatting
+    Pard,
+    AlignLeft,
+    AlignCenter,
+    AlignRight,
+    AlignJustify,
+    LeftIndent,
+    RightIndent,
+    FirstIndent,
+    SpaceBefore,
+    SpaceAfter,
+    InTable,
+    TableLevel,
+    // breaks
+    Par,
+    Line,
+    Cell,
+    NestCell,
+    Row,
+    NestRow,
+    // tables
+    RowDefaults,
+    RowLeft,
+    CellRight,
+    CellMergeFirst,
+    CellMerge,
+    CellVMergeFirst,
+    CellVMerge,
+    // pictures
+    PngBlip,
+    JpegBlip,
+    OtherBlip,
+    PicWidth,
+    PicHeight,
+    PicGoalWidth,
+    PicGoalHeight,
+    PicScaleX,
+    PicScaleY,
+    // characters
+    Tab,
+    EmDash,
+    EnDash,
+    EmSpace,
+    EnSpace,
+    QmSpace,
+    Bullet,
+    LeftQuote,
+    RightQuote,
+    LeftDoubleQuote,
+    RightDoubleQuote,
+    Zwj,
+    Zwnj,
+    Zwbo,
+    Zwnbo,
+    LtrMark,
+    RtlMark,
+};
+
+Word lookupWord(std::string_view name);
+
+// The character a word from Tab to RtlMark stands for; 0 for other words.
+char32_t characterOf(Word w);
+
+} // namespace tb::rtf

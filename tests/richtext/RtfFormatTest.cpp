@@ -1,0 +1,205 @@
+// Character and paragraph formatting: each control word, its parameter forms, and how groups,
+// \plain and \pard scope them.
+#include "ReadHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace tb::rtf {
+namespace {
+
+constexpr const char* colours = R"({\colortbl;\red255\green0\blue0;\red0\green0\blue255;})";
+
+CharFormat with(void (*change)(CharFormat&)) {
+    CharFormat f;
+    change(f);
+    return f;
+}
+
+struct CharCase {
+    const char* name;
+    std::string body; // after the colour table
+    CharFormat expected;
+};
+
+void PrintTo(const CharCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CharFormatting : public ::testing::TestWithParam<CharCase> {};
+
+// The run holding "x" has exactly the expected format, nothing else set.
+TEST_P(CharFormatting, OfTheMarkedText) {
+    const StyledDocument doc =
+        RtfReader::read(std::string("{\\rtf1") + colours + GetParam().body + "}");
+    const rtf::Run* run = test::runWith(doc, "x");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->format, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, CharFormatting,
+    ::testing::Values(
+        CharCase{"Default", "x", CharFormat{}},
+        CharCase{"Bold", R"({\b x})", with([](CharFormat& f) { f.bold = true; })},
+        CharCase{"BoldOne", R"({\b1 x})", with([](CharFormat& f) { f.bold = true; })},
+        CharCase{"BoldOffByZero", R"(\b a\b0 x)", CharFormat{}},
+        CharCase{"Italic", R"({\i x})", with([](CharFormat& f) { f.italic = true; })},
+        CharCase{"Underline", R"({\ul x})", with([](CharFormat& f) { f.underline = true; })},
+        CharCase{"DoubleUnderline", R"({\uldb x})",
+                 with([](CharFormat& f) { f.underline = true; })},
+        CharCase{"WavyUnderline", R"({\ulwave x})",
+                 with([](CharFormat& f) { f.underline = true; })},
+        CharCase{"UnderlineNone", R"(\ul a\ulnone x)", CharFormat{}},
+        CharCase{"UnderlineZero", R"(\ul a\ul0 x)", CharFormat{}},
+        CharCase{"Strike", R"({\strike x})", with([](CharFormat& f) { f.strike = true; })},
+        CharCase{"DoubleStrike", R"({\striked1 x})", with([](CharFormat& f) { f.strike = true; })},
+        CharCase{"Capitals", R"({\caps x})", with([](CharFormat& f) { f.allCaps = true; })},
+        CharCase{"SmallCapitals", R"({\scaps x})", with([](CharFormat& f) { f.smallCaps = true; })},
+        CharCase{"Superscript", R"({\super x})",
+                 with([](CharFormat& f) { f.position = VerticalPosition::Superscript; })},
+        CharCase{"Subscript", R"({\sub x})",
+                 with([](CharFormat& f) { f.position = VerticalPosition::Subscript; })},
+        CharCase{"RaisedIsSuperscript", R"({\up6 x})",
+                 with([](CharFormat& f) { f.position = VerticalPosition::Superscript; })},
+        CharCase{"NoSuperSub", R"(\super a\nosupersub x)", CharFormat{}},
+        CharCase{"SizeInHalfPoints", R"({\fs21 x})",
+                 with([](CharFormat& f) { f.halfPoints = 21; })},
+        CharCase{"SizeZeroIsTheDefault", R"({\fs0 x})", CharFormat{}},
+        CharCase{"HugeSizeClamped", R"({\fs99999999999 x})",
+                 with([](CharFormat& f) { f.halfPoints = 3276; })},
+        CharCase{"ColourFromTheTable", R"({\cf1 x})", with([](CharFormat& f) {
+                     f.colour = Rgb{255, 0, 0};
+                 })},
+        CharCase{"FirstColourIsAuto", R"({\cf0 x})", CharFormat{}},
+        CharCase{"ColourBeyondTheTable", R"({\cf9 x})", CharFormat{}},
+        CharCase{"Highlight", R"({\highlight2 x})", with([](CharFormat& f) {
+                     f.background = Rgb{0, 0, 255};
+                 })},
+        CharCase{"CharacterShading", R"({\chcbpat1 x})", with([](CharFormat& f) {
+                     f.background = Rgb{255, 0, 0};
+                 })},
+        CharCase{"HighlightZeroIsNone", R"(\highlight1 a\highlight0 x)", CharFormat{}},
+        CharCase{"PlainResetsEverything",
+                 R"(\b\i\ul\strike\super\caps\fs40\cf1\highlight2 \plain x)", CharFormat{}},
+        CharCase{"GroupEndRestores", R"(\i{\b\cf1\fs40 a}x)",
+                 with([](CharFormat& f) { f.italic = true; })},
+        CharCase{"InnerGroupsInherit", R"({\b{\i{\ul x}}})",
+                 with([](CharFormat& f) { f.bold = f.italic = f.underline = true; })}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Fonts, NameAndFamilyFromTheTable) {
+    const StyledDocument doc = RtfReader::read(
+        R"({\rtf1{\fonttbl{\f0\froman Times New Roman;}{\f1\fswiss\fcharset0 Arial;}})"
+        R"({\f1 x}{\f0 y}})");
+    const rtf::Run* x = test::runWith(doc, "x");
+    const rtf::Run* y = test::runWith(doc, "y");
+    ASSERT_TRUE(x && y);
+    ASSERT_NE(doc.fontOf(x->format), nullptr);
+    EXPECT_EQ(*doc.fontOf(x->format), (Font{"Arial", FontFamily::Swiss}));
+    EXPECT_EQ(*doc.fontOf(y->format), (Font{"Times New Roman", FontFamily::Roman}));
+}
+
+TEST(Fonts, TableForms) {
+    struct Case {
+        const char* name;
+        const char* rtf;
+        const char* font;
+        const char* probe = "x";
+    } cases[] = {
+        {"DefaultFontWithoutF", R"({\rtf1\deff2{\fonttbl{\f2 Verdana;}}x})", "Verdana"},
+        {"PlainGoesBackToTheDefault",
+         R"({\rtf1\deff2{\fonttbl{\f2 Verdana;}{\f3 Arial;}}\f3 a\plain x})", "Verdana"},
+        {"EntriesWithoutGroups", R"({\rtf1{\fonttbl\f0\fswiss Helvetica;\f1\fnil Menlo;}\f1 x})",
+         "Menlo"},
+        {"EntryWithoutSemicolon", R"({\rtf1{\fonttbl{\f0 Courier}}\f0 x})", "Courier"},
+        {"AlternativeAndPanoseLeftOut",
+         R"({\rtf1{\fonttbl{\f0{\*\panose 02020603}Cambria{\*\falt Times};}}\f0 x})", "Cambria"},
+        {"NameInItsCharset", R"({\rtf1{\fonttbl{\f0\fcharset204 \'c0\'f0\'e8\'e0\'eb;}}\f0 x})",
+         "\u0410\u0440\u0438\u0430\u043b"},
+        {"UnicodeName", R"({\rtf1{\fonttbl{\f0 \u23435?\u20307?;}}\f0 x})", "\u5b8b\u4f53"},
+        // The Symbol font's x is a xi.
+        {"SymbolFontNameIsPlainText", R"({\rtf1{\fonttbl{\f0\fcharset2 Symbol;}}\f0 x})", "Symbol",
+         "\u03be"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StyledDocument doc = RtfReader::read(c.rtf);
+        const rtf::Run* run = test::runWith(doc, c.probe);
+        ASSERT_NE(run, nullptr);
+        const Font* font = doc.fontOf(run->format);
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->name, c.font);
+    }
+}
+
+TEST(Fonts, UndefinedFontLeavesTheViewersFont) {
+    const StyledDocument doc = RtfReader::read(R"({\rtf1{\fonttbl{\f0 Arial;}}\f7 x})");
+    ASSERT_NE(test::runWith(doc, "x"), nullptr);
+    EXPECT_EQ(doc.fontOf(test::runWith(doc, "x")->format), nullptr);
+}
+
+struct ParagraphCase {
+    const char* name;
+    const char* rtf;
+    ParagraphFormat expected; // of the first paragraph
+};
+
+void PrintTo(const ParagraphCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ParagraphFormatting : public ::testing::TestWithParam<ParagraphCase> {};
+
+TEST_P(ParagraphFormatting, OfTheFirstParagraph) {
+    const StyledDocument doc = RtfReader::read(GetParam().rtf);
+    const auto paragraphs = test::paragraphsOf(doc);
+    ASSERT_FALSE(paragraphs.empty());
+    EXPECT_EQ(paragraphs.front()->format, GetParam().expected);
+}
+
+ParagraphFormat aligned(Alignment a) {
+    ParagraphFormat f;
+    f.alignment = a;
+    return f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, ParagraphFormatting,
+    ::testing::Values(
+        ParagraphCase{"Left", R"({\rtf1\qc\ql x\par})", ParagraphFormat{}},
+        ParagraphCase{"Center", R"({\rtf1\qc x\par})", aligned(Alignment::Center)},
+        ParagraphCase{"Right", R"({\rtf1\qr x\par})", aligned(Alignment::Right)},
+        ParagraphCase{"Justify", R"({\rtf1\qj x\par})", aligned(Alignment::Justify)},
+        ParagraphCase{"DistributedIsJustified", R"({\rtf1\qd x\par})", aligned(Alignment::Justify)},
+        ParagraphCase{"IndentsAndSpacing", R"({\rtf1\li720\ri360\fi-360\sb120\sa240 x\par})",
+                      ParagraphFormat{Alignment::Left, 720, 360, -360, 120, 240}},
+        ParagraphCase{"HugeIndentsClamped", R"({\rtf1\li99999999999\fi-99999999999\sa-5 x\par})",
+                      ParagraphFormat{Alignment::Left, 126720, 0, -126720, 0, 0}},
+        ParagraphCase{"PardResets", R"({\rtf1\qc\li100\sb50 \pard x\par})", ParagraphFormat{}},
+        ParagraphCase{"FormatInEffectAtTheParagraphsEnd", R"({\rtf1{\qc x}\par})",
+                      ParagraphFormat{}},
+        ParagraphCase{"LastParagraphWithoutPar", R"({\rtf1\qr x})", aligned(Alignment::Right)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParagraphFormatting, CarriesOnUntilPard) {
+    const auto doc = RtfReader::read(R"({\rtf1\qc a\par b\par\pard c\par})");
+    const auto paragraphs = test::paragraphsOf(doc);
+    ASSERT_EQ(paragraphs.size(), 3u);
+    EXPECT_EQ(paragraphs[0]->format.alignment, Alignment::Center);
+    EXPECT_EQ(paragraphs[1]->format.alignment, Alignment::Center);
+    EXPECT_EQ(paragraphs[2]->format.alignment, Alignment::Left);
+}
+
+TEST(Runs, NeighboursWithOneFormatMerge) {
+    const auto doc = RtfReader::read(R"({\rtf1 a{b}{\b c}{\b d}e})");
+    const auto paragraphs = test::paragraphsOf(doc);
+    ASSERT_EQ(paragraphs.size(), 1u);
+    ASSERT_EQ(paragraphs[0]->runs.size(), 3u);
+    EXPECT_EQ(paragraphs[0]->runs[0].text, "ab");
+    EXPECT_EQ(paragraphs[0]->runs[1].text, "cd");
+    EXPECT_TRUE(paragraphs[0]->runs[1].format.bold);
+    EXPECT_EQ(paragraphs[0]->runs[2].text, "e");
+}
+
+} // namespace
+} // namespace tb::rtf
