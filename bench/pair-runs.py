@@ -6,9 +6,10 @@ Usage: pair-runs.py RUNS DIR PROBE REFERENCE [JSON_OUT]
 Both run in DIR (the disc's folder) on the display that DISPLAY names, in pairs A B A B ...;
 the first three pairs warm the caches and are not counted. For each run it takes the wall
 time from start to exit, the CPU time (user + system) and the peak resident memory of the
-child. It prints the medians and the median of the per-pair ratios PROBE / REFERENCE as a
-Markdown table (and the same numbers as JSON to JSON_OUT when given), and exits 1 when a
-program fails.
+child, and the time to the window's first paint when the program prints it (a line
+"first-paint SECONDS" on the monotonic clock). It prints the medians and the median of the
+per-pair ratios PROBE / REFERENCE as a Markdown table (and the same numbers as JSON to
+JSON_OUT when given), and exits 1 when a program fails.
 """
 
 import json
@@ -22,16 +23,20 @@ WARMUP = 3
 
 
 def run_once(argv, cwd):
-    start = time.perf_counter()
-    child = subprocess.Popen(argv, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    start = time.monotonic()
+    child = subprocess.Popen(argv, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     _, status, usage = os.wait4(child.pid, 0)
-    wall = time.perf_counter() - start
+    wall = time.monotonic() - start
     child.returncode = os.waitstatus_to_exitcode(status)
+    out = child.stdout.read().decode(errors="replace")
     err = child.stderr.read().decode(errors="replace")
+    child.stdout.close()
     child.stderr.close()
     if child.returncode != 0:
         sys.exit(f"{argv[0]} failed with {child.returncode}:\n{err}")
-    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+    paint = [float(line.split()[1]) for line in out.splitlines() if line.startswith("first-paint ")]
+    return (wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss,
+            paint[0] - start if paint else float("nan"))
 
 
 def main():
@@ -46,12 +51,14 @@ def main():
             probe_samples.append(a)
             reference_samples.append(b)
 
-    names = ["wall time", "CPU time", "peak memory"]
-    units = [(1000, "ms"), (1000, "ms"), (1 / 1024, "MiB")]
+    names = ["wall time", "CPU time", "peak memory", "time to first paint"]
+    units = [(1000, "ms"), (1000, "ms"), (1 / 1024, "MiB"), (1000, "ms")]
     print(f"| {runs} pairs | probe (median) | reference (median) | ratio (median of pairs) |")
     print("|---|---|---|---|")
     results = {"runs": runs}
     for k, name in enumerate(names):
+        if any(s[k] != s[k] for s in probe_samples + reference_samples):
+            continue  # not printed by one of the programs
         scale, unit = units[k]
         p = statistics.median(s[k] for s in probe_samples) * scale
         r = statistics.median(s[k] for s in reference_samples) * scale

@@ -87,8 +87,15 @@ def main():
         print(f"### Start-up against the hand-written reference ({startup['runs']} pairs)\n")
         print("| measure | tunebank probe | reference | ratio | goal | |")
         print("|---|---|---|---|---|---|")
-        for name, goal in (("wall time", 1.0), ("CPU time", 1.0), ("peak memory", 1.05)):
+        for name, goal in (("wall time", 1.0), ("CPU time", 1.0), ("peak memory", 1.05),
+                           ("time to first paint", None)):
+            if name not in startup:
+                continue
             s = startup[name]
+            if goal is None:
+                print(f"| {name} | {s['probe']:.1f} {s['unit']} | {s['reference']:.1f} "
+                      f"{s['unit']} | {s['ratio']:.3f} | (no goal; part of wall time) | |")
+                continue
             print(f"| {name} | {s['probe']:.1f} {s['unit']} | {s['reference']:.1f} {s['unit']} "
                   f"| {s['ratio']:.3f} | at most {goal:.2f} (aim 0.90) "
                   f"| {verdict(s['ratio'] <= goal)} |")
