@@ -9,8 +9,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     if (const auto picture = tb::pictureSizeFromHeader(bytes)) {
-        FUZZ_CHECK(picture->width >= 1 && picture->width <= 32767);
-        FUZZ_CHECK(picture->height >= 1 && picture->height <= 32767);
+        // No larger than the Qt view would decode.
+        FUZZ_CHECK(picture->width >= 1 && picture->width <= 16384);
+        FUZZ_CHECK(picture->height >= 1 && picture->height <= 16384);
+        FUZZ_CHECK(static_cast<long long>(picture->width) * picture->height <= 32ll << 20);
     }
     return 0;
 }

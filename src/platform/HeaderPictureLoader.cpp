@@ -5,7 +5,9 @@
 namespace tb {
 namespace {
 
-constexpr int MaxSide = 32767;
+// The largest pictures the Qt view decodes; a larger one shows nothing there, so none here.
+constexpr int MaxSide = 16384;
+constexpr long long MaxPixels = 32ll << 20;
 
 std::uint32_t le(std::string_view b, std::size_t at, int n) {
     std::uint32_t v = 0;
@@ -24,7 +26,7 @@ std::uint32_t be(std::string_view b, std::size_t at, int n) {
 }
 
 std::optional<PixelSize> sane(long long w, long long h) {
-    if (w <= 0 || h <= 0 || w > MaxSide || h > MaxSide) {
+    if (w <= 0 || h <= 0 || w > MaxSide || h > MaxSide || w * h > MaxPixels) {
         return std::nullopt;
     }
     return PixelSize{static_cast<int>(w), static_cast<int>(h)};

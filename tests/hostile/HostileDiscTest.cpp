@@ -265,6 +265,13 @@ const DiscCase discCases[] = {
          d.file("ROCK.BMP", bmpHeader(3'000'000, 2'000'000));
      },
      expectNoPicture},
+    // The Qt view decodes no picture this large, so the headless engine sizes none either.
+    {"cover_claims_30000_squared",
+     [](Disc& d) {
+         d.file("Tunebank.ini", rock), d.file("ROCK.M3U", "");
+         d.file("ROCK.BMP", bmpHeader(30000, 30000));
+     },
+     expectNoPicture},
     {"background_is_a_fifo", [](Disc& d) { d.file("Tunebank.ini", rock), d.fifo("BG_TBNK.BMP"); },
      [](Menu& m) { EXPECT_EQ(m.window.picture(), nullptr); }},
 
@@ -502,9 +509,9 @@ TEST(HostileCovers, SharedBmpCorpusGivesASaneSizeOrNone) {
         }
         if (picture != nullptr) {
             EXPECT_GT(picture->widthPixels(), 0);
-            EXPECT_LE(picture->widthPixels(), 32767);
+            EXPECT_LE(picture->widthPixels(), 16384);
             EXPECT_GT(picture->heightPixels(), 0);
-            EXPECT_LE(picture->heightPixels(), 32767);
+            EXPECT_LE(picture->heightPixels(), 16384);
         }
         ++tried;
     }
