@@ -21,7 +21,8 @@ public:
 
     bool launch(const std::string& program, const std::string& argument) override;
 
-    // How long the default-application helper may take before it counts as started.
+    // How long the default-application helper may take before it counts as started. Windows
+    // has no helper: the shell answers before it returns.
     void setOpenerTimeoutMs(int ms) { openerTimeoutMs_ = ms; }
 
 private:

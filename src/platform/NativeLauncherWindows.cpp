@@ -1,0 +1,150 @@
+#include "NativeLauncher.h"
+#include "WindowsCommandLine.h"
+
+#include <iostream>
+#include <string>
+#include <utility>
+#include <windows.h>
+// These need the types of windows.h before them.
+#include <objbase.h>
+#include <shellapi.h>
+
+namespace tb {
+namespace {
+
+std::wstring wide(const std::string& s) {
+    if (s.empty()) {
+        return {};
+    }
+    const int n =
+        ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
+    return out;
+}
+
+std::string narrow(const std::wstring& s) {
+    if (s.empty()) {
+        return {};
+    }
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr,
+                                        0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr,
+                          nullptr);
+    return out;
+}
+
+std::string systemMessage(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD n = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message = n > 0 ? std::wstring(text, n) : std::wstring();
+    ::LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
+                                message.back() == L'.' || message.back() == L' ')) {
+        message.pop_back();
+    }
+    return "error " + std::to_string(error) + (message.empty() ? "" : ": " + narrow(message));
+}
+
+// Only an .exe is handed to CreateProcessW: given a .bat or .cmd it would run cmd.exe, whose
+// parsing of the command line no quoting can make safe.
+bool isProgramFile(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+        return false;
+    }
+    if (path.size() < 4) {
+        return false;
+    }
+    const std::wstring ext = path.substr(path.size() - 4);
+    return ext[0] == L'.' && (ext[1] | 0x20) == L'e' && (ext[2] | 0x20) == L'x' &&
+           (ext[3] | 0x20) == L'e';
+}
+
+// Shell extensions that ShellExecuteExW may call need COM on this thread; the Qt window has it
+// already, a command-line tool may not.
+class ComForThisThread {
+public:
+    ComForThisThread()
+        : ok_(SUCCEEDED(
+              ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+    ~ComForThisThread() {
+        if (ok_) {
+            ::CoUninitialize();
+        }
+    }
+    ComForThisThread(const ComForThisThread&) = delete;
+    ComForThisThread& operator=(const ComForThisThread&) = delete;
+
+private:
+    bool ok_;
+};
+
+} // namespace
+
+NativeLauncher::NativeLauncher(const FileSystem& fs, Reporter report)
+    : fs_(fs), report_(std::move(report)) {
+    if (!report_) {
+        report_ = [](const std::string& message) { std::cerr << "tunebank: " << message << '\n'; };
+    }
+}
+
+bool NativeLauncher::launch(const std::string& program, const std::string& argument) {
+    // The system ends a string at its first NUL, so the player would get some other path.
+    if (program.find('\0') != std::string::npos || argument.find('\0') != std::string::npos) {
+        report_("not started: the path holds a NUL character");
+        return false;
+    }
+    const std::string nativeProgram = fs_.nativePath(program);
+    std::string nativeArgument = fs_.nativePath(argument);
+    // A relative name that begins with a dash must not read as an option to the program.
+    if (nativeArgument.starts_with('-')) {
+        nativeArgument = ".\\" + nativeArgument;
+    }
+    const std::wstring wideProgram = wide(nativeProgram);
+    if (isProgramFile(wideProgram)) {
+        std::wstring commandLine = wide(windowsCommandLine(nativeProgram, nativeArgument));
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        // The program is named apart from the command line, so nothing is looked up in PATH,
+        // and the child gets no console, no handle of ours and no share of our Ctrl+C.
+        if (::CreateProcessW(wideProgram.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                             DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP, nullptr, nullptr,
+                             &startup, &process)) {
+            ::CloseHandle(process.hThread);
+            ::CloseHandle(process.hProcess);
+            return true;
+        }
+        // A program this system cannot run, such as one built for another processor, falls
+        // through to the default application for the argument.
+        report_(nativeProgram + " cannot be run here (" + systemMessage(::GetLastError()) +
+                "); asking the desktop to open " + nativeArgument);
+    }
+    return openWithDefaultApplication(nativeArgument);
+}
+
+bool NativeLauncher::openWithDefaultApplication(const std::string& nativeArgument) {
+    const std::wstring file = wide(nativeArgument);
+    const ComForThisThread com;
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    // Synchronous, so the result is known before we return, and silent: a missing association
+    // is reported here, not in a dialog of the system's.
+    info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = L"open";
+    info.lpFile = file.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (::ShellExecuteExW(&info)) {
+        return true;
+    }
+    report_("no application opened " + nativeArgument + " (" + systemMessage(::GetLastError()) +
+            ")");
+    return false;
+}
+
+} // namespace tb
