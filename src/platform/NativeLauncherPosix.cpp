@@ -16,10 +16,23 @@
 #include <unistd.h>
 #include <vector>
 
+#ifdef __APPLE__
+#include <crt_externs.h>
+#else
 extern char** environ;
+#endif
 
 namespace tb {
 namespace {
+
+// On macOS only a program's own image may name environ; a library asks for it.
+char** environment() {
+#ifdef __APPLE__
+    return *::_NSGetEnviron();
+#else
+    return environ;
+#endif
+}
 
 bool isExecutableFile(const std::string& path) {
     struct stat st {};
@@ -52,6 +65,9 @@ public:
         flags |= POSIX_SPAWN_SETPGROUP;
         ::posix_spawnattr_setpgroup(&attr_, 0);
 #endif
+#ifdef __APPLE__
+        flags |= POSIX_SPAWN_CLOEXEC_DEFAULT;
+#endif
         sigset_t none;
         sigemptyset(&none);
         sigset_t all;
@@ -81,15 +97,19 @@ public:
             argv.push_back(const_cast<char*>(a.c_str()));
         }
         argv.push_back(nullptr);
-        return searchPath
-                   ? ::posix_spawnp(&pid, program.c_str(), &actions_, &attr_, argv.data(), environ)
-                   : ::posix_spawn(&pid, program.c_str(), &actions_, &attr_, argv.data(), environ);
+        return searchPath ? ::posix_spawnp(&pid, program.c_str(), &actions_, &attr_, argv.data(),
+                                           environment())
+                          : ::posix_spawn(&pid, program.c_str(), &actions_, &attr_, argv.data(),
+                                          environment());
     }
 
 private:
     bool closeTheRest() {
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
         return ::posix_spawn_file_actions_addclosefrom_np(&actions_, 3) == 0;
+#elif defined(__APPLE__)
+        // POSIX_SPAWN_CLOEXEC_DEFAULT, among the flags, closes all but the three streams.
+        return true;
 #else
         // Close every descriptor open now; the window opens none between here and the spawn.
         DIR* d = ::opendir("/dev/fd");
@@ -182,12 +202,19 @@ bool NativeLauncher::launch(const std::string& program, const std::string& argum
 }
 
 bool NativeLauncher::openWithDefaultApplication(const std::string& nativeArgument) {
+#ifdef __APPLE__
+    // open exits once the application has the file and fails when none handles its type.
+    const std::vector<std::vector<std::string>> openers = {{"/usr/bin/open", nativeArgument}};
+    const std::string missing = "/usr/bin/open is missing";
+#else
     // gio exits once the application is started and fails when none handles the file type;
     // xdg-open, for desktops without gio, cannot always tell.
     const std::vector<std::vector<std::string>> openers = {
         {"gio", "open", nativeArgument},
         {"xdg-open", nativeArgument},
     };
+    const std::string missing = "neither gio nor xdg-open is installed";
+#endif
     for (const auto& args : openers) {
         SpawnSetup setup;
         pid_t pid = 0;
@@ -213,8 +240,7 @@ bool NativeLauncher::openWithDefaultApplication(const std::string& nativeArgumen
                 ")");
         return false;
     }
-    report_("no program to open " + nativeArgument +
-            " with: neither gio nor xdg-open is installed");
+    report_("no program to open " + nativeArgument + " with: " + missing);
     return false;
 }
 
