@@ -1,4 +1,5 @@
 #include "NativeLauncher.h"
+#include "ProgramFileName.h"
 #include "WindowsCommandLine.h"
 
 #include <iostream>
@@ -129,6 +130,10 @@ bool NativeLauncher::launch(const std::string& program, const std::string& argum
 }
 
 bool NativeLauncher::openWithDefaultApplication(const std::string& nativeArgument) {
+    if (isWindowsProgramFileName(nativeArgument)) {
+        report_("not opened: " + nativeArgument + " is a program, not something to play");
+        return false;
+    }
     const std::wstring file = wide(nativeArgument);
     const ComForThisThread com;
     SHELLEXECUTEINFOW info{};
