@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -134,13 +135,28 @@ private:
     posix_spawnattr_t attr_{};
 };
 
+// Children whose waiting thread could not be made; each launch reaps those that have ended.
+std::vector<pid_t>& unwaited() {
+    static std::vector<pid_t> pids;
+    return pids;
+}
+
 // The child is waited for off the window's thread, so none is left a zombie however long it runs.
 void reapLater(pid_t pid) {
-    std::thread([pid] {
+    std::erase_if(unwaited(), [](pid_t p) {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+        return ::waitpid(p, &status, WNOHANG) != 0;
+    });
+    try {
+        std::thread([pid] {
+            int status = 0;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // Out of threads: the player still started, and a later launch reaps it.
+        unwaited().push_back(pid);
+    }
 }
 
 enum class Waited { Exited, StillRunning };

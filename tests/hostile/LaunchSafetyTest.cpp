@@ -12,11 +12,22 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
 namespace tb::hostile {
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool underAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool underAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
 
 using namespace std::string_literals;
 
@@ -273,6 +284,45 @@ TEST_F(LaunchSafety, WithoutThePlayerTheOpenerGetsThePathAsOneArgument) {
     EXPECT_EQ(records[0].args,
               (std::vector<std::string>{"gio", "open", disc.path() + slashed(songs[4])}));
     EXPECT_TRUE(records[0].otherDescriptors.empty());
+}
+
+TEST_F(LaunchSafety, NoThreadToSpareDoesNotEndTheWindow) {
+    if (underAddressSanitizer) {
+        GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Room for the spawn, none for a thread's stack.
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t room =
+            static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (2 << 20);
+        const rlimit limit{room, room};
+        ::setrlimit(RLIMIT_AS, &limit);
+        try {
+            std::thread([] {}).join();
+            ::_exit(3); // threads can still be made: nothing to show here
+        } catch (const std::system_error&) {
+        }
+        try {
+            for (int n = 0; n < 3; ++n) {
+                w->Image1[n].click();
+            }
+        } catch (...) {
+            ::_exit(5); // in the program, the end of it
+        }
+        ::_exit(w->lstList.visible() ? 4 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the window ended by signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) == 3) {
+        GTEST_SKIP() << "an address-space limit does not stop threads here";
+    }
+    ASSERT_NE(WEXITSTATUS(status), 5) << "a launch threw";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a launch was reported as failed";
+    EXPECT_EQ(recordsOnce(recordDir, 3).size(), 3u);
 }
 
 } // namespace
