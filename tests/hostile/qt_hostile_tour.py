@@ -10,6 +10,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 import nothing_written
 
@@ -25,6 +26,17 @@ def bmp_claiming(width, height):
     header = struct.pack("<2sIHHI", b"BM", 54 + 64, 0, 0, 54)
     info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, 0, 2835, 2835, 0, 0)
     return header + info + b"\x80" * 64
+
+
+def png_of_zeros(side):
+    """A real PNG whose pixels would take side * side * 4 bytes decoded, in about a megabyte."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    row = b"\0" * (side * 3 + 1)
+    packer = zlib.compressobj(1)
+    pixels = b"".join(packer.compress(row) for _ in range(side)) + packer.flush()
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", pixels) + chunk(b"IEND", b""))
 
 
 def cases(corpus):
@@ -43,6 +55,12 @@ def cases(corpus):
         write(d, "ROCK.BMP", bmp_claiming(30000, 30000)), write(d, "BG_TBNK.BMP", bmp_claiming(30000, -30000)))
     yield "png_named_bmp", lambda d: write(
         d, "ROCK.BMP", b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR" + struct.pack(">II", 30000, 30000) + b"\x08\x02\0\0\0")
+    big = png_of_zeros(12000)
+    big_rtf = "{\\rtf1{\\pict\\pngblip\\picw12000\\pich12000 " + big.hex() + "}}"
+    yield "real_png_of_12000_squared_as_cover_and_background", lambda d: (
+        write(d, "ROCK.BMP", big), write(d, "BG_TBNK.BMP", big))
+    yield "real_png_of_12000_squared_in_notes_and_help", lambda d: (
+        write(d, "ROCK.RTF", big_rtf), write(d, "HELP.RTF", big_rtf))
     if corpus and os.path.isdir(corpus):
         for sub in sorted(os.listdir(corpus)):
             folder = os.path.join(corpus, sub)
