@@ -59,11 +59,13 @@ void DocumentBuilder::closeTable() {
         closeCell(open);
     }
     if (!open.row.cells.empty()) {
+        count();
         open.table.rows.push_back(std::move(open.row));
     }
     if (open.table.rows.empty()) {
         return;
     }
+    count();
     blocksAt(static_cast<int>(open_.size())).push_back(Block{std::move(open.table)});
 }
 
@@ -114,6 +116,7 @@ void DocumentBuilder::endRow(int level, std::int32_t left,
         cell.verticalMerge = cells[i].verticalMerge;
         edge = cells[i].right;
     }
+    count();
     open.table.rows.push_back(std::move(open.row));
     open.row = TableRow{};
 }

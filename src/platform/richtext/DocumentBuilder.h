@@ -19,7 +19,7 @@ struct CellDefinition {
 // reader names (0 for the body, 1 for a table, 2 for a table inside one of its cells...).
 class DocumentBuilder {
 public:
-    // Past maxItems paragraphs, runs and cells together the document is cut off.
+    // Past maxItems paragraphs, runs, cells, rows and tables together the document is cut off.
     DocumentBuilder(StyledDocument& document, std::size_t maxItems)
         : document_(document), maxItems_(maxItems) {}
 

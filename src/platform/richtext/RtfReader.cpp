@@ -64,6 +64,7 @@ constexpr std::size_t maxFontName = 256;
 // only repeats them, and further ones are read as plain groups.
 constexpr std::size_t maxFields = std::size_t{1} << 20;
 constexpr std::size_t maxListLevels = std::size_t{1} << 16;
+constexpr std::size_t maxFonts = std::size_t{1} << 16;
 
 std::int32_t clampTwips(std::int32_t value) {
     return std::clamp(value, -maxTwips, maxTwips);
@@ -577,10 +578,22 @@ private:
             return;
         }
         const int page = pendingFontCodePage();
-        doc_.fonts.push_back(Font{std::string(trimBlanks(font_.name)), font_.family});
-        const FontInfo info{static_cast<std::int32_t>(doc_.fonts.size() - 1), page};
-        fonts_[font_.number] = info;
-        fontsByName_.emplace(doc_.fonts.back().name, info);
+        const std::string name(trimBlanks(font_.name));
+        // One entry a name: a table that repeats itself costs no more memory.
+        auto known = fontsByName_.find(name);
+        if (known == fontsByName_.end() ||
+            doc_.fonts[static_cast<std::size_t>(known->second.index)].family != font_.family) {
+            if (doc_.fonts.size() >= maxFonts) {
+                font_ = PendingFont{};
+                return;
+            }
+            doc_.fonts.push_back(Font{name, font_.family});
+            known = fontsByName_
+                        .insert_or_assign(
+                            name, FontInfo{static_cast<std::int32_t>(doc_.fonts.size() - 1), page})
+                        .first;
+        }
+        fonts_[font_.number] = FontInfo{known->second.index, page};
         font_ = PendingFont{};
         dirty_ = true;
     }
@@ -781,6 +794,10 @@ private:
     int namedFontCodePage(const std::string& name, std::int32_t& index) {
         auto found = fontsByName_.find(name);
         if (found == fontsByName_.end()) {
+            if (doc_.fonts.size() >= maxFonts) {
+                index = -1;
+                return CodePage::forSymbolFont(name);
+            }
             doc_.fonts.push_back(Font{name, FontFamily::Nil});
             const FontInfo info{static_cast<std::int32_t>(doc_.fonts.size() - 1),
                                 CodePage::forSymbolFont(name)};

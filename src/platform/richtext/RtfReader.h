@@ -11,7 +11,7 @@ namespace tb::rtf {
 // is cut off and marked truncated.
 struct ReadLimits {
     int maxDepth = 256;                          // groups nested deeper are skipped
-    std::size_t maxItems = std::size_t{1} << 22; // paragraphs, runs and table cells together
+    std::size_t maxItems = std::size_t{1} << 22; // paragraphs, runs and table parts together
 };
 
 // Reads an RTF file into a styled document; a file that is not RTF (no "{\rtf" at its start)
