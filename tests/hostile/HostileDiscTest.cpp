@@ -184,6 +184,17 @@ const DiscCase discCases[] = {
          EXPECT_EQ(m.window.SlotLines, 1);
          EXPECT_EQ(m.window.Label1[0].caption(), "ROCK ");
      }},
+    {"sparse_catalogue_past_the_read_limit",
+     [](Disc& d) {
+         d.sparse("Tunebank.ini", catalogue("ROCK\r\nJAZZ\r\n"), 1LL << 30);
+         d.file("ROCK.M3U", "");
+     },
+     [](Menu& m) {
+         // Two slot lines; the gigabyte of NULs after them is one unfinished line, cut away.
+         EXPECT_EQ(m.window.SlotLines, 2);
+         EXPECT_EQ(m.window.Label1[0].caption(), "ROCK ");
+         EXPECT_TRUE(anyReportHas(m, "only its start was read"));
+     }},
     {"twenty_five_slot_lines",
      [](Disc& d) { d.file("Tunebank.ini", catalogue(repeated("A\r\n", 25))); },
      [](Menu& m) {
