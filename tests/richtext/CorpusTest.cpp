@@ -496,14 +496,14 @@ TEST(Corpus, RtfpipeTextAndFormatting) {
     std::size_t formatMatched = 0;
     std::map<std::string, std::size_t> attributeMatched;
     std::string report;
+    std::string stale;
     for (const fs::path& path : rtfFiles(root)) {
         fs::path htmlPath = path;
         htmlPath.replace_extension(".html");
         const std::string relative = fs::relative(path, root).replace_extension().generic_string();
-        if (!fs::exists(htmlPath) || outOfDate(relative)) {
+        if (!fs::exists(htmlPath)) {
             continue;
         }
-        ++paired;
         const StyledDocument document = RtfReader::read(readFile(path));
         std::vector<DocChar> mine;
         documentChars(document.blocks, mine);
@@ -511,6 +511,12 @@ TEST(Corpus, RtfpipeTextAndFormatting) {
         const std::vector<HtmlChar> want = collapse(test::htmlText(readFile(htmlPath)));
         const std::u32string gotText = textOf(got);
         const std::u32string wantText = textOf(want);
+        if (outOfDate(relative)) {
+            stale +=
+                "  " + relative + ": text " + (gotText == wantText ? "matches" : "differs") + "\n";
+            continue;
+        }
+        ++paired;
         if (gotText != wantText) {
             report += "  " + relative + ": text " + difference(gotText, wantText) + "\n";
             continue;
@@ -547,7 +553,8 @@ TEST(Corpus, RtfpipeTextAndFormatting) {
         std::printf("  %s matches in %s of the files whose text matches\n", attribute.c_str(),
                     percent(attributeMatched[attribute], textMatched).c_str());
     }
-    std::printf("%s", report.c_str());
+    std::printf("%sPairs out of date in that suite, not counted:\n%s", report.c_str(),
+                stale.c_str());
     EXPECT_GE(share(textMatched, paired), 51.0 / 57);
     EXPECT_GE(share(formatMatched, paired), 51.0 / 57);
 }
