@@ -123,7 +123,29 @@ TEST(RichTextToQt, TablesNestedAndMerged) {
     EXPECT_GE(nested->firstPosition(), nestedCell.firstPosition());
     EXPECT_LE(nested->lastPosition(), nestedCell.lastPosition());
     EXPECT_TRUE(doc.toPlainText().startsWith("before"));
-    EXPECT_TRUE(doc.toPlainText().endsWith("after"));
+    QTextCursor afterTable(&doc);
+    afterTable.setPosition(table->lastPosition() + 1);
+    EXPECT_EQ(afterTable.block().text(), "after") << "no empty paragraph after a table";
+}
+
+TEST(RichTextToQt, WideRowsShareTheLastColumn) {
+    std::string rtf = R"({\rtf1\intbl )";
+    for (int i = 0; i < 100; ++i) {
+        rtf += "c" + std::to_string(i) + "\\cell ";
+    }
+    rtf += "\\row}";
+    QTextDocument doc;
+    fromRtf(doc, rtf);
+    QTextTable* table = qobject_cast<QTextTable*>(doc.rootFrame()->childFrames().value(0));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->columns(), 63);
+    EXPECT_EQ(table->cellAt(0, 61).firstCursorPosition().block().text(), "c61");
+    const QTextTableCell last = table->cellAt(0, 62);
+    QTextCursor text(&doc);
+    text.setPosition(last.firstPosition());
+    text.setPosition(last.lastPosition(), QTextCursor::KeepAnchor);
+    EXPECT_TRUE(text.selectedText().startsWith("c62"));
+    EXPECT_TRUE(text.selectedText().endsWith("c99"));
 }
 
 std::string pngHex(int width, int height) {

@@ -23,6 +23,8 @@ namespace {
 // Bounds on a picture's pixels before any are decoded, as for the disc's own pictures.
 constexpr int MaxSide = 16384;
 constexpr long long MaxPixels = 32ll << 20;
+// Word's own limit on a table's columns.
+constexpr int MaxColumns = 63;
 
 qreal pixels(std::int32_t twips) {
     return static_cast<qreal>(twips) / TwipsPerPixel;
@@ -195,6 +197,7 @@ private:
         for (const rtf::TableRow& row : t.rows) {
             columns = std::max(columns, static_cast<int>(row.cells.size()));
         }
+        columns = std::min(columns, MaxColumns);
         const int rows = static_cast<int>(t.rows.size());
         if (rows == 0 || columns == 0) {
             return;
@@ -212,6 +215,9 @@ private:
         format.setCellSpacing(0);
         QList<QTextLength> widths;
         for (const rtf::TableCell& cell : t.rows.front().cells) {
+            if (widths.size() == columns) {
+                break;
+            }
             widths.append(cell.width > 0 ? QTextLength(QTextLength::FixedLength, pixels(cell.width))
                                          : QTextLength());
         }
@@ -222,27 +228,36 @@ private:
         QTextTable* table = cursor.insertTable(rows, columns, format);
         for (int r = 0; r < rows; ++r) {
             const auto& cells = t.rows[static_cast<std::size_t>(r)].cells;
+            QTextCursor inCell;
+            bool firstInCell = true;
             for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
-                QTextCursor inCell = table->cellAt(r, c).firstCursorPosition();
-                bool firstInCell = true;
+                // Cells past the last column share it, so that no row widens the table
+                // beyond what a page can hold.
+                if (c < columns) {
+                    inCell = table->cellAt(r, c).firstCursorPosition();
+                    firstInCell = true;
+                }
                 blocks(inCell, cells[static_cast<std::size_t>(c)].blocks, firstInCell);
             }
         }
-        mergeCells(*table, t);
+        mergeCells(*table, t, columns);
         cursor = table->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextBlock);
+        // The block after the table is there already; the next paragraph goes into it.
+        first = true;
     }
 
     // Word's merged cells: a run of "continue" cells after a "first" cell becomes one span.
-    static void mergeCells(QTextTable& table, const rtf::Table& t) {
+    static void mergeCells(QTextTable& table, const rtf::Table& t, int columns) {
         const int rows = static_cast<int>(t.rows.size());
         for (int r = 0; r < rows; ++r) {
             const auto& cells = t.rows[static_cast<std::size_t>(r)].cells;
-            for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
+            const int count = std::min(columns, static_cast<int>(cells.size()));
+            for (int c = 0; c < count; ++c) {
                 const rtf::TableCell& cell = cells[static_cast<std::size_t>(c)];
                 int across = 1;
                 if (cell.horizontalMerge == rtf::CellMerge::First) {
-                    while (c + across < static_cast<int>(cells.size()) &&
+                    while (c + across < count &&
                            cells[static_cast<std::size_t>(c + across)].horizontalMerge ==
                                rtf::CellMerge::Continue) {
                         ++across;
@@ -252,7 +267,7 @@ private:
                 if (cell.verticalMerge == rtf::CellMerge::First) {
                     while (r + down < rows) {
                         const auto& below = t.rows[static_cast<std::size_t>(r + down)].cells;
-                        if (c >= static_cast<int>(below.size()) ||
+                        if (c >= std::min(columns, static_cast<int>(below.size())) ||
                             below[static_cast<std::size_t>(c)].verticalMerge !=
                                 rtf::CellMerge::Continue) {
                             break;
