@@ -202,6 +202,7 @@ private:
     void openGroup() {
         dropLead();
         fallback_ = 0;
+        endFallbackPair();
         star_ = false;
         if (overflow_ > 0 || stack_.size() >= static_cast<std::size_t>(std::max(maxDepth_, 1))) {
             ++overflow_;
@@ -214,6 +215,7 @@ private:
     void closeGroup() {
         dropLead();
         fallback_ = 0;
+        endFallbackPair();
         star_ = false;
         if (overflow_ > 0) {
             --overflow_;
@@ -279,7 +281,7 @@ private:
             return;
         }
         if ((state_.dest == Dest::Body || state_.dest == Dest::Marker) && fallback_ == 0 &&
-            lead_ < 0 && high_ == 0) {
+            !skipTrail_ && lead_ < 0 && high_ == 0) {
             refresh();
             if (!cp_.doubleByte() && cp_.number() != CodePage::Symbol &&
                 cp_.number() != CodePage::Dingbats) {
@@ -326,6 +328,9 @@ private:
     void controlSymbol(unsigned char c) {
         if (c != '*') {
             star_ = false;
+        }
+        if (c != '\'' && c != '\\' && c != '{' && c != '}') {
+            endFallbackPair();
         }
         switch (c) {
         case '\'': {
@@ -403,6 +408,7 @@ private:
         const Word w = lookupWord(name);
         const bool star = star_;
         star_ = false;
+        endFallbackPair();
         if (skipping()) {
             if (w == Word::Bin) {
                 skipBinary(param);
@@ -1184,9 +1190,36 @@ private:
 
     void dropLead() { lead_ = -1; }
 
+    // \uc counts bytes, so a double-byte fallback needs \uc2. Some writers count characters
+    // instead; a pair the count cuts in two is skipped whole, never shown as its trail byte.
+    void skipFallbackByte(unsigned char b) {
+        if (skipTrail_) {
+            skipTrail_ = false;
+            return;
+        }
+        --fallback_;
+        refresh();
+        if (fallbackPair_) {
+            fallbackPair_ = false;
+        } else if (cp_.leadByte(b)) {
+            fallbackPair_ = true;
+        }
+        if (fallback_ == 0 && fallbackPair_) {
+            fallbackPair_ = false;
+            skipTrail_ = true;
+        }
+    }
+
+    // Anything but a byte of text ends a fallback's pair.
+    void endFallbackPair() {
+        fallbackPair_ = false;
+        skipTrail_ = false;
+    }
+
     // A byte of text, written as itself or as \'hh, in the code page of the current font.
     void byte(unsigned char b) {
-        if (consumeFallback()) {
+        if (fallback_ > 0 || skipTrail_) {
+            skipFallbackByte(b);
             return;
         }
         switch (state_.dest) {
@@ -1399,9 +1432,11 @@ private:
     std::vector<RowDefinition> rows_;
     std::vector<ListLevel> listLevels_;
 
-    std::size_t fallback_ = 0; // Unicode fallback characters still to skip
-    int lead_ = -1;            // a double-byte lead waiting for its trail
-    char32_t high_ = 0;        // a high surrogate waiting for its low half
+    std::size_t fallback_ = 0;  // Unicode fallback characters still to skip
+    bool fallbackPair_ = false; // the last byte skipped was a double-byte lead
+    bool skipTrail_ = false;    // the fallback ended inside a pair: its trail goes too
+    int lead_ = -1;             // a double-byte lead waiting for its trail
+    char32_t high_ = 0;         // a high surrogate waiting for its low half
 
     bool dirty_ = true;
     CharFormat format_;
