@@ -91,14 +91,14 @@ void DocumentBuilder::endCell(const ParagraphFormat& format, int level) {
     closeCell(open);
 }
 
-void DocumentBuilder::endRow(int level, std::int32_t left,
+void DocumentBuilder::endRow(const ParagraphFormat& format, int level, std::int32_t left,
                              const std::vector<CellDefinition>& cells) {
     level = std::max(level, 1);
     if (static_cast<int>(open_.size()) < level && !pending()) {
         return;
     }
     if (pending()) {
-        endCell(ParagraphFormat{}, level);
+        endCell(format, level);
     }
     openTo(level);
     OpenTable& open = open_.back();

@@ -29,7 +29,9 @@ public:
 
     void endParagraph(const ParagraphFormat& format, int level);
     void endCell(const ParagraphFormat& format, int level);
-    void endRow(int level, std::int32_t left, const std::vector<CellDefinition>& cells);
+    // Text since the last \cell becomes the row's last cell.
+    void endRow(const ParagraphFormat& format, int level, std::int32_t left,
+                const std::vector<CellDefinition>& cells);
     // Ends the document: a last paragraph without its \par is kept when it has anything in it.
     void finish(const ParagraphFormat& format, int level);
 

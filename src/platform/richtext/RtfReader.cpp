@@ -9,11 +9,11 @@
 #include "Utf8.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tb::rtf {
@@ -35,26 +35,21 @@ enum class Dest : std::uint8_t {
 // What has to be finished when the group closes.
 enum class Kind : std::uint8_t { Plain, ColourTable, Picture, Field, ListLevel };
 
-// Code pages some files name that stand close enough to one the reader has.
+// Code pages some files name whose bytes read the same in one the reader has: the Mac
+// double-byte sets and the EUC forms of Chinese and Korean.
 int codePageAlias(int number) {
-    switch (number) {
-    case 10001:
-        return 932;
-    case 10002:
-        return 950;
-    case 10003:
-        return 949;
-    case 10008:
-        return 936;
-    case 20932:
-        return 932;
-    case 20936:
-        return 936;
-    default:
-        return number;
+    static constexpr std::pair<int, int> aliases[] = {
+        {10001, 932}, {10002, 950}, {10003, 949}, {10008, 936}, {20936, 936}, {51949, 949},
+    };
+    for (const auto& [alias, page] : aliases) {
+        if (alias == number) {
+            return page;
+        }
     }
+    return number;
 }
 
+// Limits on what any one part of a file can make the reader keep.
 constexpr int maxNesting = 64;
 constexpr std::int32_t maxTwips = 31680 * 4;
 constexpr std::size_t maxCellsPerRow = 1024;
@@ -890,16 +885,10 @@ private:
             const RowDefinition& row = rows_.size() > static_cast<std::size_t>(rowLevel)
                                            ? rows_[static_cast<std::size_t>(rowLevel)]
                                            : RowDefinition{};
-            builder_.endRow(rowLevel, row.left, row.cells);
+            builder_.endRow(state_.paragraph, rowLevel, row.left, row.cells);
             break;
         }
-        case Word::Bin:
-            skipBinary(param);
-            break;
         default:
-            if (isDestination(w)) {
-                state_.dest = Dest::Skip;
-            }
             break;
         }
     }
