@@ -15,6 +15,14 @@ constexpr double NoticeHeight = 650;
 } // namespace
 
 std::string songDisplayText(const std::string& line) {
+    // Most playlists are plain ASCII, where characters are bytes: one pass instead of four.
+    if (std::all_of(line.begin(), line.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        const std::size_t backslash = line.find('\\');
+        const std::size_t start = backslash == std::string::npos ? 0 : backslash + 1;
+        const auto count = static_cast<long long>(line.size() - start) - 4;
+        return count > 0 ? line.substr(start, static_cast<std::size_t>(count)) : std::string();
+    }
     const long long p = text::find(line, "\\");
     const long long count = static_cast<long long>(text::length(line)) - p - 4;
     if (count <= 0) {

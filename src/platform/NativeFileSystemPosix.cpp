@@ -2,6 +2,7 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <dirent.h>
@@ -135,20 +136,16 @@ std::optional<FileBytes> NativeFileSystem::read(const std::string& path, std::si
     const auto size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
     result.bytes.resize(std::min(size, limit));
     std::size_t have = 0;
-    for (;;) {
-        if (have == result.bytes.size()) {
-            if (have >= limit) {
-                char probe = 0;
-                result.truncated = ::read(fd, &probe, 1) > 0;
-                break;
+    const auto readSome = [fd](char* into, std::size_t room) {
+        for (;;) {
+            const ssize_t n = ::read(fd, into, room);
+            if (n >= 0 || errno != EINTR) {
+                return n;
             }
-            // The file grew or reported no size: read on in steps, up to the limit.
-            result.bytes.resize(std::min(limit, std::max<std::size_t>(have * 2, 65536)));
         }
-        const ssize_t n = ::read(fd, result.bytes.data() + have, result.bytes.size() - have);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
+    };
+    while (have < result.bytes.size()) {
+        const ssize_t n = readSome(result.bytes.data() + have, result.bytes.size() - have);
         if (n < 0) {
             return std::nullopt;
         }
@@ -158,6 +155,29 @@ std::optional<FileBytes> NativeFileSystem::read(const std::string& path, std::si
         have += static_cast<std::size_t>(n);
     }
     result.bytes.resize(have);
+    if (have < std::min(size, limit)) {
+        return result; // the file shrank while we read it
+    }
+    // The file may hold more than its size said (it grew, or reports no size): read on in
+    // steps up to the limit, and one byte past it to know whether it was cut.
+    std::array<char, 65536> chunk{};
+    for (;;) {
+        const std::size_t room = std::min(chunk.size(), limit - result.bytes.size() + 1);
+        const ssize_t n = readSome(chunk.data(), room);
+        if (n < 0) {
+            return std::nullopt;
+        }
+        if (n == 0) {
+            break;
+        }
+        const auto got = static_cast<std::size_t>(n);
+        const std::size_t keep = std::min(got, limit - result.bytes.size());
+        result.bytes.append(chunk.data(), keep);
+        if (keep < got) {
+            result.truncated = true;
+            break;
+        }
+    }
     return result;
 }
 
