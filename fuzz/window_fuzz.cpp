@@ -4,8 +4,9 @@
 //   ini, data-ini         the catalogue in the start folder or in DATA\
 //   m3u N, rtf N, txt N, bmp N
 //                         the playlist, notes or cover of the N-th entry of the catalogue
-//   nonfile N, unreadable N
-//                         the N-th entry's playlist is a folder, or a file that cannot be read
+//   nonfile N [EXT], unreadable N [EXT], nonfile NAME, unreadable NAME
+//                         the N-th entry's playlist (or its file with extension EXT), or the
+//                         file NAME, is a folder, or a file that cannot be read
 //   help, bg              HELP.RTF and BG_TBNK.BMP
 //   events                three bytes per event: what, and two arguments
 // After start-up and after every event the window's invariants are checked.
@@ -87,10 +88,17 @@ public:
         for (const Section& s : sections) {
             const std::size_t blank = s.name.find(' ');
             const std::string kind = s.name.substr(0, blank);
+            const std::string argument = blank == std::string::npos ? "" : s.name.substr(blank + 1);
             std::string stem = "NONE";
-            if (blank != std::string::npos && !names.empty()) {
-                const unsigned long n = std::strtoul(s.name.c_str() + blank + 1, nullptr, 10);
-                stem = names[n % names.size()];
+            if (!names.empty()) {
+                stem = names[std::strtoul(argument.c_str(), nullptr, 10) % names.size()];
+            }
+            // What a nonfile or unreadable section names: an entry's file, or a file by name.
+            std::string target = base + stem + ".M3U";
+            if (!argument.empty() && (argument[0] < '0' || argument[0] > '9')) {
+                target = base + argument;
+            } else if (const std::size_t ext = argument.find(' '); ext != std::string::npos) {
+                target = base + stem + "." + argument.substr(ext + 1);
             }
             const std::string bytes(s.bytes);
             if (kind == "m3u" || kind == "rtf" || kind == "txt" || kind == "bmp") {
@@ -98,9 +106,9 @@ public:
                 std::transform(ext.begin(), ext.end(), ext.begin(), ::toupper);
                 fs_.addFile(base + stem + "." + ext, bytes);
             } else if (kind == "nonfile") {
-                fs_.addNonFile(base + stem + ".M3U");
+                fs_.addNonFile(target);
             } else if (kind == "unreadable") {
-                fs_.addUnreadable(base + stem + ".M3U");
+                fs_.addUnreadable(target);
             } else if (kind == "help") {
                 fs_.addFile(base + "HELP.RTF", bytes);
             } else if (kind == "bg") {
@@ -132,7 +140,7 @@ private:
     void send(std::uint8_t what, std::uint8_t a, std::uint8_t b) {
         tb::frmMP3& w = window_;
         const int tile = a % 24;
-        switch (what % 10) {
+        switch (what % 11) {
         case 0:
             if (w.Label1[tile].visible()) {
                 w.Label1[tile].mouseDown(button(b));
@@ -187,6 +195,10 @@ private:
                 w.txtText1.setText(
                     tb::decodeText(std::string{static_cast<char>(a), static_cast<char>(b)}));
             }
+            break;
+        case 10:
+            // The player stops or starts being startable.
+            launcher_.setSucceeds(a % 2 == 0);
             break;
         }
     }
