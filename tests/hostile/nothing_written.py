@@ -69,7 +69,9 @@ def writes(log, allowed):
         elif call not in CHANGES:
             continue
         paths = PATH.findall(args)
-        if paths and all(any(p.startswith(a) for a in allowed) for p in paths):
+        # An allowed name ending in "/" allows what lies below it; any other, itself only.
+        if paths and all(any(p.startswith(a) if a.endswith("/") else p == a for a in allowed)
+                         for p in paths):
             continue
         found.append(line)
     return found
@@ -90,7 +92,11 @@ def main():
         os.makedirs(runtime, mode=0o700)
         make_disc(disc)
         log = os.path.join(tmp, "strace.log")
-        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="offscreen")
+        # The toolkit's own folders: its runtime folder, and the font library's cache, which it
+        # refreshes when the system's is out of date.
+        cache = os.path.join(tmp, "cache")
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, XDG_CACHE_HOME=cache,
+                   QT_QPA_PLATFORM="offscreen")
         # The leak checker cannot run under ptrace; the other suites check for leaks.
         env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         calls = ",".join(sorted(OPENS | CHANGES))
@@ -107,7 +113,8 @@ def main():
         with open(log, errors="replace") as f:
             traced = f.read()
         opened = sum(1 for line in traced.splitlines() if CALL.match(line))
-        found = writes(traced, ["/dev/", runtime + "/", runtime])
+        fonts = os.path.join(cache, "fontconfig")
+        found = writes(traced, ["/dev/", runtime, runtime + "/", cache, fonts, fonts + "/"])
         print(f"nothing_written: {opened} traced calls, {len(found)} writes")
         for line in found:
             print("  write: " + line)
