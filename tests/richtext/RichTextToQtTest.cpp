@@ -4,8 +4,10 @@
 #include "platform/Units.h"
 #include "platform/richtext/RtfReader.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -200,6 +202,36 @@ TEST(RichTextToQt, NewContentReplacesTheOld) {
               Qt::AlignLeft);
     showRichText(edit, "");
     EXPECT_EQ(edit.toPlainText(), "");
+}
+
+TEST(RichTextToQt, NewContentKeepsTheBoxSettingsAndShowsFromItsStart) {
+    std::string longNotes = R"({\rtf1 )";
+    for (int i = 0; i < 200; ++i) {
+        longNotes += "line " + std::to_string(i) + R"(\par )";
+    }
+    longNotes += "}";
+    QTextEdit edit;
+    edit.setUndoRedoEnabled(false);
+    QFont font = edit.font();
+    font.setPixelSize(23);
+    edit.setFont(font);
+    edit.setLineWrapMode(QTextEdit::FixedPixelWidth);
+    edit.setLineWrapColumnOrWidth(150);
+    edit.resize(200, 100);
+    edit.show();
+    showRichText(edit, longNotes);
+    QApplication::processEvents();
+    QScrollBar* bar = edit.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_GT(bar->value(), 0);
+
+    showRichText(edit, longNotes);
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(edit.textCursor().position(), 0);
+    EXPECT_FALSE(edit.document()->isUndoRedoEnabled());
+    EXPECT_EQ(edit.document()->defaultFont().pixelSize(), 23);
+    EXPECT_EQ(edit.document()->pageSize().width(), 150);
 }
 
 } // namespace

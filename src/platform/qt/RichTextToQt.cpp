@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 #include <QImageReader>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -78,8 +79,11 @@ public:
     void fill() {
         target_.clear();
         QTextCursor cursor(&target_);
+        // Outside an edit block every insert lays out its block again to place the cursor.
+        cursor.beginEditBlock();
         bool first = true;
         blocks(cursor, source_.blocks, first);
+        cursor.endEditBlock();
     }
 
 private:
@@ -311,7 +315,24 @@ void fillTextDocument(QTextDocument& target, const rtf::StyledDocument& source) 
 }
 
 void showRichText(QTextEdit& edit, std::string_view bytes) {
-    fillTextDocument(*edit.document(), rtf::RtfReader::read(bytes));
+    // Filled in the box, the document would be laid out again after every insert; filled apart
+    // and handed over whole, it is laid out once, the visible part first.
+    QTextDocument* old = edit.document();
+    // The edit's first document is its own and goes with setDocument; ours go here.
+    const bool ours = old->parent() == &edit;
+    auto* document = new QTextDocument(&edit);
+    document->setUndoRedoEnabled(old->isUndoRedoEnabled());
+    document->setDefaultFont(old->defaultFont());
+    document->setDefaultTextOption(old->defaultTextOption());
+    document->setDocumentMargin(old->documentMargin());
+    fillTextDocument(*document, rtf::RtfReader::read(bytes));
+    edit.setDocument(document);
+    // The scroll bars keep their place across documents; new content shows from its start.
+    edit.horizontalScrollBar()->setValue(0);
+    edit.verticalScrollBar()->setValue(0);
+    if (ours) {
+        delete old;
+    }
 }
 
 } // namespace tb
