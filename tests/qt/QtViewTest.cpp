@@ -154,6 +154,17 @@ TEST_F(QtViewTest, RightPressOnCoverShowsNotesAndSwallowsItsClick) {
     EXPECT_EQ(launcher.launches().size(), 1u);
 }
 
+TEST_F(QtViewTest, HiddenBoxesGetTheirWidgetsWhenFirstShown) {
+    EXPECT_EQ(view.findChild<QTextEdit*>(), nullptr);
+    EXPECT_EQ(view.findChild<QListView*>(), nullptr);
+    clickOn(window.Image1[0], Qt::RightButton);
+    auto* box = view.findChild<QTextEdit*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->toPlainText(), "Rock notes");
+    EXPECT_EQ(view.findChild<QListView*>(), nullptr);
+}
+
 TEST_F(QtViewTest, PressesOnTransparentLabelsGoToThemNotToTheWindow) {
     struct Case {
         const char* name;

@@ -81,32 +81,22 @@ QtFormView::QtFormView(Form& form, QWidget* parent) : QWidget(parent), form_(for
     }
     applyWindowFlags();
 
+    // A hidden control (the list, the notes, the key box) gets its widget when first shown.
     for (Control* c : form_.controls()) {
         indexOf_[c] = widgets_.size();
-        widgets_.push_back(makeWidget(*c));
+        widgets_.push_back(c->visible() ? makeWidget(*c) : nullptr);
     }
     pending_.assign(widgets_.size(), 0);
 
     // Windowed controls above graphical ones; within each layer, later above earlier.
     for (bool windowed : {false, true}) {
         for (auto& cw : widgets_) {
-            if (cw->control().windowed() == windowed) {
+            if (cw && cw->control().windowed() == windowed) {
                 cw->widget()->raise();
             }
         }
     }
-    std::vector<ControlWidget*> tabOrder;
-    for (auto& cw : widgets_) {
-        if (cw->control().windowed()) {
-            tabOrder.push_back(cw.get());
-        }
-    }
-    std::stable_sort(tabOrder.begin(), tabOrder.end(), [](ControlWidget* a, ControlWidget* b) {
-        return a->control().tabIndex() < b->control().tabIndex();
-    });
-    for (std::size_t i = 1; i < tabOrder.size(); ++i) {
-        QWidget::setTabOrder(tabOrder[i - 1]->widget(), tabOrder[i]->widget());
-    }
+    updateTabOrder();
 
     ++applying_;
     for (Property p : AllProperties) {
@@ -115,8 +105,10 @@ QtFormView::QtFormView(Form& form, QWidget* parent) : QWidget(parent), form_(for
         }
     }
     for (auto& cw : widgets_) {
-        for (Property p : AllProperties) {
-            applyControl(*cw, p);
+        if (cw) {
+            for (Property p : AllProperties) {
+                applyControl(*cw, p);
+            }
         }
     }
     --applying_;
@@ -149,9 +141,72 @@ std::unique_ptr<ControlWidget> QtFormView::makeWidget(Control& c) {
     return nullptr;
 }
 
+ControlWidget& QtFormView::createWidget(std::size_t i) {
+    widgets_[i] = makeWidget(*form_.controls()[i]);
+    ControlWidget& cw = *widgets_[i];
+    // Into the stack under the first made widget that lies above it.
+    const auto above = [this](std::size_t a, std::size_t b) {
+        const bool wa = widgets_[a]->control().windowed();
+        const bool wb = widgets_[b]->control().windowed();
+        return wa != wb ? wa : a > b;
+    };
+    std::optional<std::size_t> next;
+    for (std::size_t j = 0; j < widgets_.size(); ++j) {
+        if (j != i && widgets_[j] && above(j, i) && (!next || above(*next, j))) {
+            next = j;
+        }
+    }
+    if (next) {
+        cw.widget()->stackUnder(widgets_[*next]->widget());
+    } else {
+        cw.widget()->raise();
+    }
+    if (cw.control().windowed()) {
+        updateTabOrder();
+    }
+    ++applying_;
+    // Shown once its content is in.
+    for (Property p : AllProperties) {
+        if (p != Property::Visible) {
+            applyControl(cw, p);
+        }
+    }
+    applyControl(cw, Property::Visible);
+    --applying_;
+    pending_[i] = 0;
+    return cw;
+}
+
+void QtFormView::updateTabOrder() {
+    std::vector<ControlWidget*> tabOrder;
+    for (auto& cw : widgets_) {
+        if (cw && cw->control().windowed()) {
+            tabOrder.push_back(cw.get());
+        }
+    }
+    std::stable_sort(tabOrder.begin(), tabOrder.end(), [](ControlWidget* a, ControlWidget* b) {
+        return a->control().tabIndex() < b->control().tabIndex();
+    });
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) {
+        QWidget::setTabOrder(tabOrder[i - 1]->widget(), tabOrder[i]->widget());
+    }
+}
+
+ControlWidget* QtFormView::madeWidget(const Control& control) const {
+    const auto it = indexOf_.find(&control);
+    return it == indexOf_.end() ? nullptr : widgets_[it->second].get();
+}
+
 QWidget* QtFormView::widgetOf(const Control& control) const {
     const auto it = indexOf_.find(&control);
-    return it == indexOf_.end() ? nullptr : widgets_[it->second]->widget();
+    if (it == indexOf_.end()) {
+        return nullptr;
+    }
+    if (!widgets_[it->second]) {
+        // Asked for before its control was ever shown: made now, hidden like its control.
+        return const_cast<QtFormView*>(this)->createWidget(it->second).widget();
+    }
+    return widgets_[it->second]->widget();
 }
 
 QRect QtFormView::toPixels(double left, double top, double width, double height) {
@@ -162,7 +217,9 @@ QRect QtFormView::toPixels(double left, double top, double width, double height)
 void QtFormView::setAccessibleNames(AccessibleNames names) {
     accessibleNames_ = std::move(names);
     for (auto& cw : widgets_) {
-        updateAccessibleName(*cw);
+        if (cw) {
+            updateAccessibleName(*cw);
+        }
     }
 }
 
@@ -207,6 +264,13 @@ void QtFormView::controlChanged(Control& control, Property p) {
         anyPending_ = true;
         return;
     }
+    if (!widgets_[it->second]) {
+        if (control.visible()) {
+            createWidget(it->second);
+            syncFocus();
+        }
+        return;
+    }
     ++applying_;
     applyControl(*widgets_[it->second], p);
     --applying_;
@@ -230,6 +294,13 @@ void QtFormView::flush() {
         for (std::size_t i = 0; i < widgets_.size(); ++i) {
             const std::uint32_t mask = std::exchange(pending_[i], 0);
             if (mask == 0) {
+                continue;
+            }
+            if (!widgets_[i]) {
+                // Made with every property in step, or left for later while still hidden.
+                if (form_.controls()[i]->visible()) {
+                    createWidget(i);
+                }
                 continue;
             }
             for (Property p : AllProperties) {
@@ -331,7 +402,9 @@ void QtFormView::updateAccessibleName(ControlWidget& cw) {
 
 void QtFormView::syncFocus() {
     Control* focused = form_.focusedControl();
-    QWidget* target = focused != nullptr ? widgetOf(*focused) : nullptr;
+    // A control never shown has no widget yet, and a hidden one cannot take the focus anyway.
+    ControlWidget* made = focused != nullptr ? madeWidget(*focused) : nullptr;
+    QWidget* target = made != nullptr ? made->widget() : nullptr;
     ++applying_;
     if (target != nullptr && target->isVisibleTo(this)) {
         if (focusWidget() != target || !target->hasFocus()) {

@@ -1,10 +1,10 @@
 #pragma once
 
 // The Qt view of the forms engine: one top-level widget for the form and one child widget per
-// control. It keeps every widget in step with its object (FormObserver) and turns Qt's mouse,
-// key and focus events into the engine's events. While an event handler of the logic runs, the
-// changes it makes are collected and applied once it returns, so a handler that fills a list
-// with 100,000 lines costs one update of the widget.
+// control, made when the control is first shown. It keeps every widget in step with its object
+// (FormObserver) and turns Qt's mouse, key and focus events into the engine's events. While an
+// event handler of the logic runs, the changes it makes are collected and applied once it returns,
+// so a handler that fills a list with 100,000 lines costs one update of the widget.
 
 #include "ControlWidget.h"
 #include "platform/Form.h"
@@ -39,6 +39,7 @@ public:
     Form& form() const { return form_; }
     // Raises the form's load event, as one event.
     void load();
+    // The widget that draws a control, made now if the control has not been shown yet.
     QWidget* widgetOf(const Control& control) const;
     // A pixel rectangle for a rectangle in twips.
     static QRect toPixels(double left, double top, double width, double height);
@@ -85,6 +86,11 @@ private:
     void applyWindowFlags();
     QSize clientSize() const;
     std::unique_ptr<ControlWidget> makeWidget(Control& control);
+    // Makes the widget of the control at index i in its place of stacking and focus order,
+    // in step with every property.
+    ControlWidget& createWidget(std::size_t i);
+    void updateTabOrder();
+    ControlWidget* madeWidget(const Control& control) const;
 
     struct Press {
         Control* control = nullptr; // null for the form itself
@@ -93,7 +99,8 @@ private:
     };
 
     Form& form_;
-    std::vector<std::unique_ptr<ControlWidget>> widgets_; // in the form's creation order
+    // In the form's creation order; null for a control not shown yet.
+    std::vector<std::unique_ptr<ControlWidget>> widgets_;
     std::unordered_map<const Control*, std::size_t> indexOf_;
     std::vector<std::uint32_t> pending_;
     std::uint32_t formPending_ = 0;
