@@ -17,7 +17,9 @@ int runTunebank(int argc, char** argv, const RunOptions& options) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tunebank"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tunebank.Tunebank"));
-    QApplication::setWindowIcon(windowIcon());
+    // Painted once: drawing it is a good part of a millisecond.
+    const QIcon icon = windowIcon();
+    QApplication::setWindowIcon(icon);
     // Qt takes its own options out of argv; the program has none of its own.
     for (int i = 1; i < argc; ++i) {
         std::cerr << "tunebank: takes no options; ignoring \"" << argv[i] << "\"\n";
@@ -28,7 +30,7 @@ int runTunebank(int argc, char** argv, const RunOptions& options) {
     QtPictureLoader pictures(fs);
     frmMP3 window(fs, launcher, pictures);
     QtFormView view(window);
-    view.setWindowIcon(windowIcon());
+    view.setWindowIcon(icon);
     // A cover and its caption are read out as the album's title.
     view.setAccessibleNames([&window](const Control& c) -> std::string {
         const int i = c.index();
