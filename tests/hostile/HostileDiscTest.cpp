@@ -1,6 +1,5 @@
 // Discs made carelessly, damaged or made to harm: each row gives the window a defined result.
-#include "HostileDisc.h"
-
+#include "Menu.h"
 #include "platform/TextDecoder.h"
 
 #include <fcntl.h>
@@ -91,7 +90,7 @@ bool anyReportHas(const Menu& m, const std::string& what) {
 void expectMissingPlaylist(Menu& m) {
     frmMP3& w = m.window;
     EXPECT_EQ(w.AlbumSlots[0].Title, NotFound);
-    EXPECT_EQ(shownTiles(w), std::vector<int>{0});
+    EXPECT_EQ(m.shownTiles(), std::vector<int>{0});
     w.Label1[0].click();
     EXPECT_TRUE(w.lstList.visible());
     EXPECT_EQ(w.lstList.items(), (std::vector<std::string>{"File", "ROCK.M3U", "does not exist!"}));
@@ -103,7 +102,7 @@ void expectMissingPlaylist(Menu& m) {
 
 void expectNoCatalogue(Menu& m) {
     EXPECT_TRUE(startsWith(m.window.caption(), "Tunebank.ini not found in")) << m.window.caption();
-    EXPECT_TRUE(shownTiles(m.window).empty());
+    EXPECT_TRUE(m.shownTiles().empty());
     EXPECT_TRUE(m.window.visible());
 }
 
@@ -159,14 +158,14 @@ const DiscCase discCases[] = {
      [](Menu& m) {
          EXPECT_EQ(m.window.caption().size(), std::size_t{10} << 20);
          EXPECT_EQ(m.window.SlotLines, 0);
-         EXPECT_TRUE(shownTiles(m.window).empty());
+         EXPECT_TRUE(m.shownTiles().empty());
      }},
     {"ten_megabyte_slot_line",
      [](Disc& d) { d.file("Tunebank.ini", catalogue(std::string(10 << 20, 'B'))); },
      [](Menu& m) {
          EXPECT_EQ(m.window.AlbumSlots[0].Title, NotFound);
          EXPECT_EQ(m.window.AlbumSlots[0].PlaylistFile.size(), (std::size_t{10} << 20) + 4);
-         EXPECT_EQ(shownTiles(m.window), std::vector<int>{0});
+         EXPECT_EQ(m.shownTiles(), std::vector<int>{0});
      }},
     {"million_line_catalogue",
      [](Disc& d) { d.file("Tunebank.ini", catalogue(repeated("X\n", 1'000'000))); },
@@ -199,7 +198,7 @@ const DiscCase discCases[] = {
      [](Disc& d) { d.file("Tunebank.ini", catalogue(repeated("A\r\n", 25))); },
      [](Menu& m) {
          EXPECT_EQ(m.window.SlotLines, 24);
-         EXPECT_EQ(shownTiles(m.window).size(), 24u);
+         EXPECT_EQ(m.shownTiles().size(), 24u);
          EXPECT_TRUE(anyReportHas(m, "line 27: more than 24 albums"));
      }},
     {"nul_bytes_name_no_file",

@@ -1,6 +1,9 @@
 // Hostile names reach a real player process as one unchanged argument, and the player holds
 // nothing of ours. The player is ArgvRecorder, which writes down how it was started.
-#include "HostileDisc.h"
+#include "Disc.h"
+#include "DiscFileSystem.h"
+#include "app/frmMP3.h"
+#include "platform/HeaderPictureLoader.h"
 #include "platform/NativeLauncher.h"
 
 #include <chrono>

@@ -1,7 +1,5 @@
-#include "HostileDisc.h"
+#include "Disc.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
@@ -67,31 +65,6 @@ void Disc::sparse(const std::string& name, const std::string& head, long long si
     if (::truncate((path_ + name).c_str(), size) != 0) {
         throw std::runtime_error("truncate failed");
     }
-}
-
-std::string DiscFileSystem::currentDirectory() const {
-    std::string dir = start_;
-    while (dir.size() > 1 && dir.back() == '/') {
-        dir.pop_back();
-    }
-    std::replace(dir.begin(), dir.end(), '/', '\\');
-    return dir;
-}
-
-Menu::Menu(const Disc& disc)
-    : fs(disc.path()),
-      window(fs, launcher, pictures, [this](const std::string& m) { reports.push_back(m); }) {
-    window.load();
-}
-
-std::vector<int> shownTiles(const frmMP3& window) {
-    std::vector<int> shown;
-    for (int i = 0; i < AlbumSlotCount; ++i) {
-        if (window.Image1[i].visible() && window.Label1[i].visible()) {
-            shown.push_back(i);
-        }
-    }
-    return shown;
 }
 
 } // namespace tb::hostile
