@@ -3,6 +3,7 @@
 writing, created, removed, renamed or changed outside /dev and the toolkit's runtime folder.
 
 usage: nothing_written.py TOUR-PROGRAM
+       nothing_written.py --for SECONDS PROGRAM   a program that runs until ended, in the disc
 Exit 0 when nothing was written, 1 when something was, 77 when strace cannot run here."""
 
 import os
@@ -78,10 +79,15 @@ def writes(log, allowed):
 
 
 def main():
-    if len(sys.argv) != 2:
+    seconds = None
+    if len(sys.argv) == 4 and sys.argv[1] == "--for":
+        seconds = sys.argv[2]
+    elif len(sys.argv) != 2:
         print(__doc__)
         return 2
-    tour = sys.argv[1]
+    tour = sys.argv[-1]
+    if os.sep in tour:
+        tour = os.path.abspath(tour)  # it runs in the disc
     if shutil.which("strace") is None:
         print("nothing_written: strace is not installed")
         return 77
@@ -104,10 +110,13 @@ def main():
         if probe.returncode != 0:
             print("nothing_written: strace cannot trace here: " + probe.stderr.decode().strip())
             return 77
+        # A tour is handed the disc; a program that runs until ended starts in it, as a person
+        # starts the menu, and is ended after its time.
+        command = [tour, disc] if seconds is None else ["timeout", "-s", "TERM", seconds, tour]
         run = subprocess.run(
             ["strace", "-f", "-qq", "-s", "4096", "-e", "signal=none", "-e", "trace=" + calls,
-             "-o", log, tour, disc],
-            env=env, capture_output=True, text=True, timeout=300)
+             "-o", log] + command,
+            env=env, capture_output=True, text=True, timeout=300, cwd=disc)
         sys.stdout.write(run.stdout)
         sys.stderr.write(run.stderr)
         with open(log, errors="replace") as f:
@@ -118,8 +127,9 @@ def main():
         print(f"nothing_written: {opened} traced calls, {len(found)} writes")
         for line in found:
             print("  write: " + line)
-        if run.returncode != 0:
-            print(f"nothing_written: the tour exited with {run.returncode}")
+        ended_in_time = seconds is not None and run.returncode == 124
+        if run.returncode != 0 and not ended_in_time:
+            print(f"nothing_written: the program exited with {run.returncode}")
             return 1
         return 1 if found else 0
 
