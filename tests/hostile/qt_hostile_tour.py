@@ -10,11 +10,13 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import zlib
 
 import nothing_written
 
 MEMORY_BOUND_KB = 1 << 20  # far below what a decoded 30000 x 30000 picture would take
+SECONDS_BOUND = 120  # generous: every tour takes a second or two; this only ends a hang
 
 
 def write(disc, name, data):
@@ -84,10 +86,14 @@ def run(tour, name, change):
         change(disc)
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime)
         child = subprocess.Popen([tour, disc], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        ended = []
+        ender = threading.Timer(SECONDS_BOUND, lambda: (ended.append(True), child.kill()))
+        ender.start()
         out = child.stdout.read().decode(errors="replace")
         _, status, usage = os.wait4(child.pid, 0)
+        ender.cancel()
         code = os.waitstatus_to_exitcode(status)
-        problems = []
+        problems = [f"not done in {SECONDS_BOUND} s"] if ended else []
         if code != 0 or "toured" not in out:
             problems.append(f"exit {code}")
         if usage.ru_maxrss > MEMORY_BOUND_KB:
