@@ -1,36 +1,11 @@
 #include "NativeFileSystem.h"
+#include "WindowsText.h"
 
 #include <algorithm>
 #include <vector>
 #include <windows.h>
 
 namespace tb {
-namespace {
-
-std::wstring wide(const std::string& s) {
-    if (s.empty()) {
-        return {};
-    }
-    const int n =
-        ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
-    return out;
-}
-
-std::string narrow(const std::wstring& s) {
-    if (s.empty()) {
-        return {};
-    }
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr,
-                                        0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr,
-                          nullptr);
-    return out;
-}
-
-} // namespace
 
 // Windows names files as the disc does and ignores case by itself.
 std::string NativeFileSystem::mappedPath(const std::string& path) {
@@ -42,7 +17,7 @@ std::string NativeFileSystem::currentDirectory() const {
     std::wstring dir(n, L'\0');
     const DWORD got = ::GetCurrentDirectoryW(n, dir.data());
     dir.resize(got);
-    return narrow(dir);
+    return fromWide(dir);
 }
 
 std::string NativeFileSystem::nativePath(const std::string& path) const {
@@ -50,13 +25,13 @@ std::string NativeFileSystem::nativePath(const std::string& path) const {
 }
 
 bool NativeFileSystem::isFile(const std::string& path) const {
-    const DWORD attributes = ::GetFileAttributesW(wide(path).c_str());
+    const DWORD attributes = ::GetFileAttributesW(toWide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES &&
            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
 std::optional<FileBytes> NativeFileSystem::read(const std::string& path, std::size_t limit) const {
-    HANDLE h = ::CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    HANDLE h = ::CreateFileW(toWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         return std::nullopt;

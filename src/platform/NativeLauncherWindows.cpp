@@ -1,6 +1,7 @@
 #include "NativeLauncher.h"
 #include "ProgramFileName.h"
 #include "WindowsCommandLine.h"
+#include "WindowsText.h"
 
 #include <iostream>
 #include <string>
@@ -13,29 +14,6 @@
 namespace tb {
 namespace {
 
-std::wstring wide(const std::string& s) {
-    if (s.empty()) {
-        return {};
-    }
-    const int n =
-        ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
-    return out;
-}
-
-std::string narrow(const std::wstring& s) {
-    if (s.empty()) {
-        return {};
-    }
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr,
-                                        0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr,
-                          nullptr);
-    return out;
-}
-
 std::string systemMessage(DWORD error) {
     wchar_t* text = nullptr;
     const DWORD n = ::FormatMessageW(
@@ -47,7 +25,7 @@ std::string systemMessage(DWORD error) {
                                 message.back() == L'.' || message.back() == L' ')) {
         message.pop_back();
     }
-    return "error " + std::to_string(error) + (message.empty() ? "" : ": " + narrow(message));
+    return "error " + std::to_string(error) + (message.empty() ? "" : ": " + fromWide(message));
 }
 
 // Only an .exe is handed to CreateProcessW: given a .bat or .cmd it would run cmd.exe, whose
@@ -106,9 +84,9 @@ bool NativeLauncher::launch(const std::string& program, const std::string& argum
     if (nativeArgument.starts_with('-')) {
         nativeArgument = ".\\" + nativeArgument;
     }
-    const std::wstring wideProgram = wide(nativeProgram);
+    const std::wstring wideProgram = toWide(nativeProgram);
     if (isProgramFile(wideProgram)) {
-        std::wstring commandLine = wide(windowsCommandLine(nativeProgram, nativeArgument));
+        std::wstring commandLine = toWide(windowsCommandLine(nativeProgram, nativeArgument));
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};
@@ -134,7 +112,7 @@ bool NativeLauncher::openWithDefaultApplication(const std::string& nativeArgumen
         report_("not opened: " + nativeArgument + " is a program, not something to play");
         return false;
     }
-    const std::wstring file = wide(nativeArgument);
+    const std::wstring file = toWide(nativeArgument);
     const ComForThisThread com;
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;

@@ -1,5 +1,7 @@
 #include "Text.h"
 
+#include "Utf8.h"
+
 #include <charconv>
 #include <cstdint>
 
@@ -38,24 +40,6 @@ char32_t decodeAt(std::string_view s, std::size_t i, std::size_t n) {
         c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     }
     return c;
-}
-
-void append(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // Byte offset of character position pos (1-based); s.size() when past the end.
@@ -155,7 +139,7 @@ std::string upper(std::string_view s) {
         if (n == 1 && b >= 0x80) {
             out += s[i]; // a stray byte stays as it is, one character
         } else {
-            append(out, upperOf(decodeAt(s, i, n)));
+            appendUtf8(out, upperOf(decodeAt(s, i, n)));
         }
         i += n;
     }
@@ -222,7 +206,7 @@ std::string fromCode(long code) {
     if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
         code = 0xFFFD;
     }
-    append(out, static_cast<char32_t>(code));
+    appendUtf8(out, static_cast<char32_t>(code));
     return out;
 }
 
