@@ -6,6 +6,8 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 
 namespace tb {
 namespace {
@@ -32,9 +34,48 @@ std::string songDisplayText(const std::string& line) {
 }
 
 void sortSongs(std::vector<std::string>& songs) {
-    // UTF-8 byte order is character-code order, and equal lines are identical, so this gives
-    // exactly what an exchange sort would, in n log n.
-    std::sort(songs.begin(), songs.end());
+    // UTF-8 byte order is character-code order, and equal lines are identical, so any correct
+    // sort gives exactly what an exchange sort would. Lines of one playlist mostly share their
+    // start (the album's folder), so they are compared from where they first differ, eight
+    // bytes at a time, and in full only when those bytes tie.
+    if (songs.size() < 2) {
+        return;
+    }
+    const std::string_view first = songs.front();
+    std::size_t shared = first.size();
+    for (const std::string& song : songs) {
+        const auto [a, b] =
+            std::mismatch(first.begin(), first.begin() + shared, song.begin(), song.end());
+        shared = static_cast<std::size_t>(a - first.begin());
+    }
+    struct Entry {
+        std::uint64_t key;
+        std::size_t index;
+    };
+    std::vector<Entry> entries(songs.size());
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        std::uint64_t key = 0;
+        for (std::size_t k = 0; k < 8; ++k) {
+            const std::size_t at = shared + k;
+            // A line that ends sorts before every longer one; a NUL byte ties and is settled below.
+            key =
+                (key << 8) | (at < songs[i].size() ? static_cast<unsigned char>(songs[i][at]) : 0u);
+        }
+        entries[i] = {key, i};
+    }
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (a.key != b.key) {
+            return a.key < b.key;
+        }
+        return std::string_view(songs[a.index]).substr(std::min(shared, songs[a.index].size())) <
+               std::string_view(songs[b.index]).substr(std::min(shared, songs[b.index].size()));
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(songs.size());
+    for (const Entry& e : entries) {
+        sorted.push_back(std::move(songs[e.index]));
+    }
+    songs = std::move(sorted);
 }
 
 double songListHeight(long long n) {
