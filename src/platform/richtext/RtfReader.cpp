@@ -270,6 +270,14 @@ private:
             return;
         }
         if (state_.dest == Dest::Picture) {
+            using Format = PictureState::Format;
+            // Only PNG and JPEG are shown; the data of other kinds is passed over unread.
+            if (picture_.format != Format::Png && picture_.format != Format::Jpeg) {
+                while (pos_ < in_.size() && !special(in_[pos_])) {
+                    ++pos_;
+                }
+                return;
+            }
             while (pos_ < in_.size() && !special(in_[pos_])) {
                 pictureByte(static_cast<unsigned char>(in_[pos_++]));
             }
