@@ -19,7 +19,7 @@ if(TARGET tunebank)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tunebank)
 endif()
 
-if(EXISTS ${PROJECT_SOURCE_DIR}/data/CMakeLists.txt AND TUNEBANK_QT)
+if(TUNEBANK_QT)
     add_subdirectory(${PROJECT_SOURCE_DIR}/data)
 endif()
 

@@ -1,13 +1,9 @@
 #include "RichTextWidget.h"
 
 #include "QtFormView.h"
-#include "RtfPlainText.h"
+#include "RichTextToQt.h"
 #include "platform/TextDecoder.h"
 #include "platform/Units.h"
-
-#ifdef TUNEBANK_RICHTEXT_TO_QT
-#include "RichTextToQt.h"
-#endif
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -65,11 +61,7 @@ void RichTextWidget::showContent() {
         break;
     }
     case ContentKind::RichText:
-#ifdef TUNEBANK_RICHTEXT_TO_QT
         showRichText(*this, bytes);
-#else
-        setPlainText(rtfPlainText(bytes));
-#endif
         break;
     }
     moveCursor(QTextCursor::Start);
