@@ -49,6 +49,8 @@ def cases(corpus):
         d, "ROCK.RTF", b"{\\rtf1" + bytes((i * 7919) % 256 for i in range(1 << 20)))
     yield "million_nested_groups", lambda d: write(
         d, "HELP.RTF", "{\\rtf1" + "{" * 1000000 + "x" + "}" * 1000000 + "}")
+    yield "tables_28_deep_in_notes_and_help", lambda d: (
+        write(d, "ROCK.RTF", "{\\rtf1\\intbl\\itap28 x}"), write(d, "HELP.RTF", "{\\rtf1\\intbl\\itap28 x}"))
     yield "picture_claiming_30000_squared_in_rtf", lambda d: write(
         d, "HELP.RTF", "{\\rtf1{\\pict\\pngblip\\picw30000\\pich30000 " + "89504e47" * 100 + "}}")
     yield "ten_megabyte_plain_notes", lambda d: (

@@ -14,6 +14,7 @@
 #include <QTextEdit>
 #include <QTextFragment>
 #include <QTextTable>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -128,6 +129,49 @@ TEST(RichTextToQt, TablesNestedAndMerged) {
     QTextCursor afterTable(&doc);
     afterTable.setPosition(table->lastPosition() + 1);
     EXPECT_EQ(afterTable.block().text(), "after") << "no empty paragraph after a table";
+}
+
+// How many tables deep the document's frames go.
+int tableDepth(const QTextFrame& frame) {
+    int deepest = 0;
+    for (const QTextFrame* child : frame.childFrames()) {
+        const int below = tableDepth(*child) + (qobject_cast<const QTextTable*>(child) ? 1 : 0);
+        deepest = std::max(deepest, below);
+    }
+    return deepest;
+}
+
+TEST(RichTextToQt, TablesTooDeepForQtShowTheirTextInTheDeepestCellAllowed) {
+    QTextEdit edit;
+    edit.resize(300, 200);
+    edit.show();
+    // 28 tables deep: laid out as nested tables, this held the window for minutes.
+    showRichText(edit, R"({\rtf1\intbl\itap28 x})");
+    // The whole document laid out, as the box would before it shows it.
+    EXPECT_GT(edit.document()->size().height(), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(edit.toPlainText().trimmed(), "x");
+    EXPECT_EQ(tableDepth(*edit.document()->rootFrame()), 3);
+}
+
+TEST(RichTextToQt, FlattenedTablesKeepTheirCellsApartAndInOrder) {
+    QTextDocument doc;
+    fromRtf(doc, R"({\rtf1\intbl\itap4 a\nestcell b\nestcell)"
+                 R"({\*\nesttableprops\trowd\cellx750\cellx1500\nestrow})"
+                 R"(c\nestcell d\nestcell{\*\nesttableprops\trowd\cellx750\cellx1500\nestrow}})");
+    EXPECT_EQ(tableDepth(*doc.rootFrame()), 3);
+    QTextTable* deepest = nullptr;
+    for (QTextFrame* frame = doc.rootFrame(); !frame->childFrames().isEmpty();) {
+        frame = frame->childFrames().front();
+        deepest = qobject_cast<QTextTable*>(frame);
+    }
+    ASSERT_NE(deepest, nullptr);
+    QStringList lines;
+    for (QTextBlock b = doc.findBlock(deepest->firstPosition());
+         b.isValid() && b.position() <= deepest->lastPosition(); b = b.next()) {
+        lines << b.text();
+    }
+    EXPECT_EQ(lines, (QStringList{"a", "b", "c", "d"}));
 }
 
 TEST(RichTextToQt, WideRowsShareTheLastColumn) {

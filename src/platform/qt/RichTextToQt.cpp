@@ -26,6 +26,9 @@ constexpr int MaxSide = 16384;
 constexpr long long MaxPixels = 32ll << 20;
 // Word's own limit on a table's columns.
 constexpr int MaxColumns = 63;
+// Qt's layout time about doubles with each level of nested tables; deeper tables show their
+// cells as paragraphs inside the deepest cell allowed.
+constexpr int MaxTableDepth = 3;
 
 qreal pixels(std::int32_t twips) {
     return static_cast<qreal>(twips) / TwipsPerPixel;
@@ -197,6 +200,14 @@ private:
     }
 
     void table(QTextCursor& cursor, const rtf::Table& t, bool& first) {
+        if (tableDepth_ >= MaxTableDepth) {
+            for (const rtf::TableRow& row : t.rows) {
+                for (const rtf::TableCell& cell : row.cells) {
+                    blocks(cursor, cell.blocks, first);
+                }
+            }
+            return;
+        }
         int columns = 0;
         for (const rtf::TableRow& row : t.rows) {
             columns = std::max(columns, static_cast<int>(row.cells.size()));
@@ -230,6 +241,7 @@ private:
         }
         format.setColumnWidthConstraints(widths);
         QTextTable* table = cursor.insertTable(rows, columns, format);
+        ++tableDepth_;
         for (int r = 0; r < rows; ++r) {
             const auto& cells = t.rows[static_cast<std::size_t>(r)].cells;
             QTextCursor inCell;
@@ -244,6 +256,7 @@ private:
                 blocks(inCell, cells[static_cast<std::size_t>(c)].blocks, firstInCell);
             }
         }
+        --tableDepth_;
         mergeCells(*table, t, columns);
         cursor = table->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextBlock);
@@ -306,6 +319,7 @@ private:
     const rtf::StyledDocument& source_;
     std::vector<PictureEntry> pictures_;
     QString prefix_;
+    int tableDepth_ = 0;
 };
 
 } // namespace
