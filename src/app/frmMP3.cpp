@@ -1,7 +1,5 @@
 #include "frmMP3.h"
 
-#include <iostream>
-
 namespace tb {
 namespace {
 
@@ -34,10 +32,7 @@ frmMP3::frmMP3(FileSystem& fs, Launcher& launcher, PictureLoader& pictures, Repo
     : Form("frmMP3"), txtText1(*this, "txtText1"), Help(*this, "Help"), RTFBox1(*this, "RTFBox1"),
       lstList(*this, "lstList"), Image1(*this, "Image1"), Label1(*this, "Label1"),
       Label2(*this, "Label2"), Label3(*this, "Label3"), Label4(*this, "Label4"), fs_(fs),
-      launcher_(launcher), pictures_(pictures), report_(std::move(report)) {
-    if (!report_) {
-        report_ = [](const std::string& message) { std::cerr << "tunebank: " << message << '\n'; };
-    }
+      launcher_(launcher), pictures_(pictures), report_(orStandardError(std::move(report))) {
     designControls();
     wireEvents();
 }

@@ -21,12 +21,12 @@
 #include "platform/Launcher.h"
 #include "platform/ListBox.h"
 #include "platform/Picture.h"
+#include "platform/Reporter.h"
 #include "platform/RichTextBox.h"
 #include "platform/TextBox.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,8 +35,6 @@ namespace tb {
 // frmMP3 keeps the forms engine's own names for its controls and handlers.
 class frmMP3 : public Form {
 public:
-    using Reporter = std::function<void(const std::string& message)>;
-
     // report receives what the window cannot say itself (one line each); standard error when
     // none is given.
     frmMP3(FileSystem& fs, Launcher& launcher, PictureLoader& pictures, Reporter report = {});

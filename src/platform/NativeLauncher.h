@@ -2,8 +2,8 @@
 
 #include "FileSystem.h"
 #include "Launcher.h"
+#include "Reporter.h"
 
-#include <functional>
 #include <string>
 
 namespace tb {
@@ -14,8 +14,6 @@ namespace tb {
 // Nothing ever passes through a shell.
 class NativeLauncher : public Launcher {
 public:
-    using Reporter = std::function<void(const std::string& message)>;
-
     // report gets one line for each launch that fails; standard error when none is given.
     explicit NativeLauncher(const FileSystem& fs, Reporter report = {});
 

@@ -7,7 +7,6 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <iostream>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -15,6 +14,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #ifdef __APPLE__
@@ -183,10 +183,7 @@ Waited waitUpTo(pid_t pid, int timeoutMs, int& status) {
 } // namespace
 
 NativeLauncher::NativeLauncher(const FileSystem& fs, Reporter report)
-    : fs_(fs), report_(std::move(report)) {
-    if (!report_) {
-        report_ = [](const std::string& message) { std::cerr << "tunebank: " << message << '\n'; };
-    }
+    : fs_(fs), report_(orStandardError(std::move(report))) {
 }
 
 bool NativeLauncher::launch(const std::string& program, const std::string& argument) {

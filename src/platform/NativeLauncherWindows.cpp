@@ -3,7 +3,6 @@
 #include "WindowsCommandLine.h"
 #include "WindowsText.h"
 
-#include <iostream>
 #include <string>
 #include <utility>
 #include <windows.h>
@@ -66,10 +65,7 @@ private:
 } // namespace
 
 NativeLauncher::NativeLauncher(const FileSystem& fs, Reporter report)
-    : fs_(fs), report_(std::move(report)) {
-    if (!report_) {
-        report_ = [](const std::string& message) { std::cerr << "tunebank: " << message << '\n'; };
-    }
+    : fs_(fs), report_(orStandardError(std::move(report))) {
 }
 
 bool NativeLauncher::launch(const std::string& program, const std::string& argument) {
