@@ -3,6 +3,7 @@
 // may not fall below what the reader reached when these floors were set.
 #include "HtmlText.h"
 #include "platform/richtext/RtfReader.h"
+#include "platform/richtext/Utf8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -64,21 +65,7 @@ std::u32string toUtf32(std::string_view s) {
 std::string toUtf8(std::u32string_view s) {
     std::string out;
     for (const char32_t c : s) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        appendUtf8(out, c);
     }
     return out;
 }
