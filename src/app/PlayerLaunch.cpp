@@ -2,11 +2,6 @@
 #include "frmMP3.h"
 
 namespace tb {
-namespace {
-
-constexpr double NoticeHeight = 650;
-
-} // namespace
 
 void frmMP3::LaunchPlayer(const std::string& path) {
     // The player and its one argument go to the launcher separately, never as one command
@@ -16,7 +11,7 @@ void frmMP3::LaunchPlayer(const std::string& path) {
         program.pop_back();
     }
     if (!launcher_.launch(program, BaseDir + path)) {
-        showNotice("Player", program, "could not be started!", NoticeHeight);
+        showNotice("Player", program, "could not be started!");
     }
 }
 
@@ -30,15 +25,15 @@ void frmMP3::Image1_Click(int Index) {
     if (fs_.isFile(BaseDir + playlist)) {
         LaunchPlayer(playlist);
     } else {
-        showNotice("File", playlist, "does not exist!", NoticeHeight);
+        showNotice("File", playlist, "does not exist!");
     }
 }
 
 void frmMP3::showNotice(const std::string& first, const std::string& second,
-                        const std::string& third, double height) {
+                        const std::string& third) {
     lstList.setVisible(true);
     lstList.clear();
-    lstList.setHeight(height);
+    lstList.setHeight(NoticeHeight);
     lstList.setItems({first, second, third});
     ListShows = ListContent::Notice;
 }

@@ -10,11 +10,6 @@
 #include <string_view>
 
 namespace tb {
-namespace {
-
-constexpr double NoticeHeight = 650;
-
-} // namespace
 
 std::string songDisplayText(const std::string& line) {
     // Most playlists are plain ASCII, where characters are bytes: one pass instead of four.

@@ -72,7 +72,7 @@ public:
     std::string PlayerCmd;
     std::string Quote;
     std::array<AlbumSlot, AlbumSlotCount> AlbumSlots{};
-    std::int16_t SlotLines = 0; // N
+    std::int16_t SlotLines = 0;
     std::int16_t Cols = 0;
     std::int16_t LastIdx = 0;
     std::int16_t LastRow = 0;
@@ -98,8 +98,9 @@ private:
     void wireEvents();
     void readCatalogue();
     void layOutGrid();
-    void showNotice(const std::string& first, const std::string& second, const std::string& third,
-                    double height);
+    // The song list's height for a three-line notice.
+    static constexpr double NoticeHeight = 650;
+    void showNotice(const std::string& first, const std::string& second, const std::string& third);
     void showContentFile(const std::string& path, ContentKind kind);
 
     FileSystem& fs_;
