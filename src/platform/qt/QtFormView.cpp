@@ -525,9 +525,8 @@ void QtFormView::mousePressEvent(QMouseEvent* event) {
     }
     const QPointF at = event->position();
     const int shift = engineShift(event->modifiers());
-    runEvent([&] {
-        form_.mouseDown(button, shift, (at.x() * TwipsPerPixel) + 0.0, at.y() * TwipsPerPixel);
-    });
+    runEvent(
+        [&] { form_.mouseDown(button, shift, at.x() * TwipsPerPixel, at.y() * TwipsPerPixel); });
 }
 
 void QtFormView::mouseReleaseEvent(QMouseEvent* event) {
