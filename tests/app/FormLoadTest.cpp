@@ -1,4 +1,5 @@
 #include "DiscWindow.h"
+#include "support/RowName.h"
 
 #include <algorithm>
 #include <array>
@@ -10,17 +11,9 @@
 namespace tb {
 namespace {
 
-// A table's row prints as its name, so a failure names the row and not its bytes.
-template <class Row>
-requires requires(const Row& row) {
-    row.name;
-}
-void PrintTo(const Row& row, std::ostream* os) {
-    *os << row.name;
-}
-
 using testing::catalogueOf;
 using testing::DiscWindow;
+using testing::PrintTo;
 using testing::TempDir;
 
 constexpr const char* Version = "Tunebank 1.10 (00-06-01)";

@@ -1,6 +1,7 @@
 #include "app/SongList.h"
 
 #include "DiscWindow.h"
+#include "support/RowName.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -12,17 +13,9 @@
 namespace tb {
 namespace {
 
-// A table's row prints as its name, so a failure names the row and not its bytes.
-template <class Row>
-requires requires(const Row& row) {
-    row.name;
-}
-void PrintTo(const Row& row, std::ostream* os) {
-    *os << row.name;
-}
-
 using testing::catalogueOf;
 using testing::DiscWindow;
+using testing::PrintTo;
 using testing::TempDir;
 
 constexpr Colour ButtonText{0x80000012};

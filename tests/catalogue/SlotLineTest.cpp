@@ -1,4 +1,5 @@
 #include "catalogue/CatalogueReader.h"
+#include "support/RowName.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -7,14 +8,7 @@
 namespace tb {
 namespace {
 
-// A table's row prints as its name, so a failure names the row and not its bytes.
-template <class Row>
-requires requires(const Row& row) {
-    row.name;
-}
-void PrintTo(const Row& row, std::ostream* os) {
-    *os << row.name;
-}
+using testing::PrintTo;
 
 struct SlotLineCase {
     const char* name;

@@ -4,6 +4,7 @@
 #include "platform/Image.h"
 #include "platform/NativeFileSystem.h"
 #include "support/BmpFile.h"
+#include "support/RowName.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,7 @@
 namespace tb {
 namespace {
 
-// A table's row prints as its name, so a failure names the row and not its bytes.
-template <class Row>
-requires requires(const Row& row) {
-    row.name;
-}
-void PrintTo(const Row& row, std::ostream* os) {
-    *os << row.name;
-}
+using testing::PrintTo;
 
 using namespace std::string_literals;
 

@@ -1,5 +1,7 @@
 #include "platform/Numbers.h"
 
+#include "support/RowName.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -9,14 +11,7 @@
 namespace tb {
 namespace {
 
-// A table's row prints as its name, so a failure names the row and not its bytes.
-template <class Row>
-requires requires(const Row& row) {
-    row.name;
-}
-void PrintTo(const Row& row, std::ostream* os) {
-    *os << row.name;
-}
+using testing::PrintTo;
 
 struct RoundCase {
     const char* name;

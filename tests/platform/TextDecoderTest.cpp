@@ -1,5 +1,7 @@
 #include "platform/TextDecoder.h"
 
+#include "support/RowName.h"
+
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -8,14 +10,7 @@
 namespace tb {
 namespace {
 
-// A table's row prints as its name, so a failure names the row and not its bytes.
-template <class Row>
-requires requires(const Row& row) {
-    row.name;
-}
-void PrintTo(const Row& row, std::ostream* os) {
-    *os << row.name;
-}
+using testing::PrintTo;
 
 using namespace std::string_literals;
 
