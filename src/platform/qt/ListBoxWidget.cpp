@@ -62,10 +62,7 @@ void ListBoxWidget::syncSelection() {
 }
 
 void ListBoxWidget::syncColours() {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, toQColor(list_.backColor(), pal));
-    pal.setColor(QPalette::Text, toQColor(list_.foreColor(), pal));
-    setPalette(pal);
+    setBoxColours(*this, list_.backColor(), list_.foreColor());
 }
 
 void ListBoxWidget::mousePressEvent(QMouseEvent* event) {

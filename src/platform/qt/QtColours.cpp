@@ -53,4 +53,11 @@ QColor toQColor(Colour colour, const QPalette& palette) {
     return palette.color(s.group, s.role);
 }
 
+void setBoxColours(QWidget& box, Colour back, Colour fore) {
+    QPalette pal = box.palette();
+    pal.setColor(QPalette::Base, toQColor(back, pal));
+    pal.setColor(QPalette::Text, toQColor(fore, pal));
+    box.setPalette(pal);
+}
+
 } // namespace tb

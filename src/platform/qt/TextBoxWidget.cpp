@@ -36,10 +36,7 @@ void TextBoxWidget::sync(Property p) {
 }
 
 void TextBoxWidget::syncColours() {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, toQColor(box_.backColor(), pal));
-    pal.setColor(QPalette::Text, toQColor(box_.foreColor(), pal));
-    setPalette(pal);
+    setBoxColours(*this, box_.backColor(), box_.foreColor());
 }
 
 void TextBoxWidget::mousePressEvent(QMouseEvent* event) {
