@@ -44,6 +44,13 @@ def png_of_zeros(side):
 def cases(corpus):
     yield "ten_megabyte_caption", lambda d: write(
         d, "Tunebank.ini", "A" * (10 << 20) + "\r\n0\r\nROCK;Rock;B\r\nJAZZ;Jazz;3I\r\nMISSING\r\n")
+    yield "ten_megabyte_album_title", lambda d: write(
+        d, "Tunebank.ini", "Titles\r\n0\r\nROCK;" + "A" * (10 << 20) + ";B\r\nJAZZ;Jazz;3I\r\n")
+    yield "ten_megabyte_playlist_line", lambda d: write(d, "ROCK.M3U", "CD\\" + "a" * (10 << 20) + ".mp3\r\n")
+    yield "megabyte_line_without_blanks_in_plain_notes", lambda d: (
+        write(d, "ROCK.TXT", "x" * (1 << 20)), os.remove(os.path.join(d, "ROCK.RTF")))
+    yield "megabyte_paragraph_without_blanks_in_rtf", lambda d: write(
+        d, "HELP.RTF", "{\\rtf1 " + "x" * (1 << 20) + "}")
     yield "million_line_playlist", lambda d: write(d, "ROCK.M3U", "CD\\b.mp3\r\nCD\\a.mp3\r\n" * 500000)
     yield "noise_after_rtf_header", lambda d: write(
         d, "ROCK.RTF", b"{\\rtf1" + bytes((i * 7919) % 256 for i in range(1 << 20)))

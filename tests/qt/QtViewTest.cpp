@@ -13,7 +13,9 @@
 #include <QImage>
 #include <QListView>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -329,6 +331,62 @@ TEST_F(QtViewTest, ListOfManyLinesIsOneModelReset) {
     EXPECT_EQ(list->model()->rowCount(), 100000);
     EXPECT_EQ(list->currentIndex().row(), 99999);
     EXPECT_EQ(list->currentIndex().data().toString(), "Song 99999");
+}
+
+// Lines with no blank, far longer than any control shows: Qt laid them out whole, in time that
+// grows much faster than their length, and held up the window for a minute or more.
+std::string unbrokenLine(std::size_t bytes) {
+    std::string line = "Start";
+    line.resize(bytes, 'x');
+    return line;
+}
+
+TEST_F(QtViewTest, CaptionOfTenMegabytesDrawsItsStartAsAShortOneDoes) {
+    const std::string huge = unbrokenLine(10 << 20);
+    QWidget* label = widget(window.Label1[0]);
+    view.runEvent([&] { window.Label1[0].setCaption(huge.substr(0, 2000)); });
+    const QImage start = label->grab().toImage();
+    view.runEvent([&] { window.Label1[0].setCaption(huge); });
+    EXPECT_EQ(window.Label1[0].caption().size(), huge.size());
+    EXPECT_EQ(label->grab().toImage(), start);
+}
+
+TEST_F(QtViewTest, PlaylistLineOfTenMegabytesShowsItsStart) {
+    const std::string huge = unbrokenLine(10 << 20);
+    view.runEvent([&] {
+        window.lstList.setVisible(true);
+        window.lstList.setItems({"short", huge});
+    });
+    auto* list = qobject_cast<QListView*>(widget(window.lstList));
+    ASSERT_NE(list, nullptr);
+    const QString shown = list->model()->index(1, 0).data().toString();
+    EXPECT_TRUE(shown.startsWith(QString::fromStdString(huge.substr(0, 1000))));
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_EQ(window.lstList.items()[1].size(), huge.size());
+    const QImage drawn = list->grab().toImage();
+    view.runEvent([&] { window.lstList.setItems({"short", huge.substr(0, 1000)}); });
+    EXPECT_EQ(list->grab().toImage(), drawn);
+}
+
+TEST_F(QtViewTest, NotesOfOneMegabyteLineShowTheirStart) {
+    const std::string huge = unbrokenLine(1 << 20);
+    view.runEvent([&] {
+        window.RTFBox1.setVisible(true);
+        window.RTFBox1.setContent("C:\\DISC\\LONG.TXT", ContentKind::PlainText, huge);
+    });
+    auto* box = qobject_cast<QTextEdit*>(widget(window.RTFBox1));
+    ASSERT_NE(box, nullptr);
+    box->grab();
+    const QString shown = box->toPlainText();
+    EXPECT_TRUE(shown.startsWith(QString::fromStdString(huge.substr(0, 256))));
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    // What is drawn has room to break into lines, and only the first lines are laid out for it.
+    const QTextLayout* layout = box->document()->firstBlock().layout();
+    ASSERT_GT(layout->lineCount(), 1);
+    EXPECT_EQ(shown.left(layout->lineAt(0).textLength()),
+              QString::fromStdString(
+                  huge.substr(0, static_cast<std::size_t>(layout->lineAt(0).textLength()))));
+    EXPECT_EQ(window.RTFBox1.content().size(), huge.size());
 }
 
 TEST(QtViewThemeTest, DarkDesktopThemeStillGivesDarkCaptionsOnTheGreyWindow) {

@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFragment>
+#include <QTextLayout>
 #include <QTextTable>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -172,6 +173,24 @@ TEST(RichTextToQt, FlattenedTablesKeepTheirCellsApartAndInOrder) {
         lines << b.text();
     }
     EXPECT_EQ(lines, (QStringList{"a", "b", "c", "d"}));
+}
+
+TEST(RichTextToQt, ParagraphOfOneMegabyteWithoutBlanksShowsItsStart) {
+    std::string rtf = R"({\rtf1 {\b Start})";
+    rtf.append(1 << 20, 'x');
+    rtf += R"(\par after})";
+    QTextEdit edit;
+    edit.resize(300, 200);
+    edit.show();
+    // Laid out whole, with nowhere to break a line, this held the window for a minute.
+    showRichText(edit, rtf);
+    EXPECT_GT(edit.document()->size().height(), 0);
+    const QTextBlock first = edit.document()->firstBlock();
+    EXPECT_TRUE(first.text().startsWith("Start" + QString(200, 'x')));
+    EXPECT_TRUE(first.text().endsWith(QChar(0x2026)));
+    EXPECT_GT(first.layout()->lineCount(), 1);
+    EXPECT_EQ(formatAt(*edit.document(), "Start").fontWeight(), QFont::Bold);
+    EXPECT_EQ(first.next().text(), "after");
 }
 
 TEST(RichTextToQt, WideRowsShareTheLastColumn) {

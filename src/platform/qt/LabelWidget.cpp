@@ -3,9 +3,11 @@
 #include "CaptionText.h"
 #include "QtColours.h"
 #include "QtFormView.h"
+#include "ShownText.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <qdrawutil.h>
 
 namespace tb {
@@ -46,7 +48,11 @@ void LabelWidget::paintEvent(QPaintEvent*) {
     } else if (label_.alignment() == Alignment::Right) {
         horizontal = Qt::AlignRight;
     }
-    const QString text = captionForDrawing(label_.caption());
+    // No glyph is much narrower than two pixels nor a line lower than four: more characters than
+    // that can never show, and laying them all out would hold up the window.
+    const qsizetype visible =
+        std::max<qsizetype>(4096, qsizetype{box.width() / 2 + 1} * (box.height() / 4 + 1));
+    const QString text = captionForDrawing(std::string(firstCharacters(label_.caption(), visible)));
     const int flags = horizontal | Qt::TextWordWrap | Qt::TextShowMnemonic;
     // Centred in height while it fits; a caption too long for the label shows its first lines.
     const QRect needed = p.fontMetrics().boundingRect(box, flags | Qt::AlignTop, text);

@@ -1,8 +1,16 @@
 #include "ListBoxModel.h"
 
+#include "ShownText.h"
+
 #include <limits>
 
 namespace tb {
+namespace {
+
+// Far wider than any list box; Qt would lay out a longer line whole each time it is drawn.
+constexpr qsizetype MaxShownCharacters = 4096;
+
+} // namespace
 
 int ListBoxModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) {
@@ -19,7 +27,13 @@ QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
         role != Qt::DisplayRole) {
         return {};
     }
-    return QString::fromStdString(list_.items()[static_cast<std::size_t>(index.row())]);
+    const std::string& item = list_.items()[static_cast<std::size_t>(index.row())];
+    const std::string_view shown = firstCharacters(item, MaxShownCharacters);
+    QString text = QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+    if (shown.size() < item.size()) {
+        text += QChar(0x2026);
+    }
+    return text;
 }
 
 void ListBoxModel::refresh() {

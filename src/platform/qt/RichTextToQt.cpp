@@ -1,5 +1,6 @@
 #include "RichTextToQt.h"
 
+#include "ShownText.h"
 #include "platform/Units.h"
 #include "platform/richtext/RtfReader.h"
 
@@ -188,14 +189,18 @@ private:
         } else {
             cursor.insertBlock(format);
         }
+        ShownParagraph shown;
         for (const rtf::Run& run : p.runs) {
+            if (shown.full()) {
+                break;
+            }
             if (run.picture >= 0) {
                 insertPicture(cursor, run);
                 continue;
             }
             QString text = QString::fromStdString(run.text);
             text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-            cursor.insertText(text, charFormat(run.format));
+            cursor.insertText(shown.add(text), charFormat(run.format));
         }
     }
 

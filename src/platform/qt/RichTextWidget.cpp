@@ -2,6 +2,7 @@
 
 #include "QtFormView.h"
 #include "RichTextToQt.h"
+#include "ShownText.h"
 #include "platform/TextDecoder.h"
 #include "platform/Units.h"
 
@@ -57,7 +58,7 @@ void RichTextWidget::showContent() {
         } else if (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) {
             text.chop(1);
         }
-        setPlainText(text);
+        setPlainText(shownPlainText(text));
         break;
     }
     case ContentKind::RichText:
