@@ -11,10 +11,6 @@ constexpr std::int16_t CreditAddend = 49;
 
 } // namespace
 
-// The key the text box holds at design time; with it the credit reads "Tunebank Team 2026".
-extern const char* const CreditKeyWord;
-const char* const CreditKeyWord = "melody";
-
 void frmMP3::Label3_dblClick() {
     txtText1.setVisible(true);
     CreditCipher =

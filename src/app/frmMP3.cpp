@@ -26,8 +26,6 @@ constexpr std::array<Band, 10> VersionBands = {{
 
 } // namespace
 
-extern const char* const CreditKeyWord;
-
 frmMP3::frmMP3(FileSystem& fs, Launcher& launcher, PictureLoader& pictures, Reporter report)
     : Form("frmMP3"), txtText1(*this, "txtText1"), Help(*this, "Help"), RTFBox1(*this, "RTFBox1"),
       lstList(*this, "lstList"), Image1(*this, "Image1"), Label1(*this, "Label1"),

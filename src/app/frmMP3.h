@@ -94,12 +94,15 @@ public:
     static constexpr std::size_t TextFileLimit = 32u << 20;
 
 private:
+    // The key the text box holds at design time; with it the credit reads "Tunebank Team 2026".
+    static constexpr const char* CreditKeyWord = "melody";
+    // The song list's height for a three-line notice.
+    static constexpr double NoticeHeight = 650;
+
     void designControls();
     void wireEvents();
     void readCatalogue();
     void layOutGrid();
-    // The song list's height for a three-line notice.
-    static constexpr double NoticeHeight = 650;
     void showNotice(const std::string& first, const std::string& second, const std::string& third);
     void showContentFile(const std::string& path, ContentKind kind);
 
