@@ -4,7 +4,6 @@
 #include "RichTextToQt.h"
 #include "ShownText.h"
 #include "platform/TextDecoder.h"
-#include "platform/Units.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
