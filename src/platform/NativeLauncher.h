@@ -4,6 +4,7 @@
 #include "Launcher.h"
 #include "Reporter.h"
 
+#include <optional>
 #include <string>
 
 namespace tb {
@@ -24,6 +25,13 @@ public:
     void setOpenerTimeoutMs(int ms) { openerTimeoutMs_ = ms; }
 
 private:
+    struct NativePaths {
+        std::string program;
+        std::string argument;
+    };
+    // Both as the system names them; nothing (and a report) when they cannot be named so.
+    std::optional<NativePaths> nativePaths(const std::string& program,
+                                           const std::string& argument) const;
     bool openWithDefaultApplication(const std::string& nativeArgument);
 
     const FileSystem& fs_;

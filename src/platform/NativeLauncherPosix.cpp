@@ -14,7 +14,6 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 #ifdef __APPLE__
@@ -182,22 +181,13 @@ Waited waitUpTo(pid_t pid, int timeoutMs, int& status) {
 
 } // namespace
 
-NativeLauncher::NativeLauncher(const FileSystem& fs, Reporter report)
-    : fs_(fs), report_(orStandardError(std::move(report))) {
-}
-
 bool NativeLauncher::launch(const std::string& program, const std::string& argument) {
-    // The system ends an argument at its first NUL, so the player would get some other path.
-    if (program.find('\0') != std::string::npos || argument.find('\0') != std::string::npos) {
-        report_("not started: the path holds a NUL character");
+    const auto paths = nativePaths(program, argument);
+    if (!paths) {
         return false;
     }
-    const std::string nativeProgram = fs_.nativePath(program);
-    std::string nativeArgument = fs_.nativePath(argument);
-    // A relative name that begins with a dash must not read as an option to the program.
-    if (nativeArgument.starts_with('-')) {
-        nativeArgument = "./" + nativeArgument;
-    }
+    const std::string& nativeProgram = paths->program;
+    const std::string& nativeArgument = paths->argument;
     if (isExecutableFile(nativeProgram)) {
         SpawnSetup setup;
         pid_t pid = 0;

@@ -4,7 +4,6 @@
 #include "WindowsText.h"
 
 #include <string>
-#include <utility>
 #include <windows.h>
 // These need the types of windows.h before them.
 #include <objbase.h>
@@ -64,22 +63,13 @@ private:
 
 } // namespace
 
-NativeLauncher::NativeLauncher(const FileSystem& fs, Reporter report)
-    : fs_(fs), report_(orStandardError(std::move(report))) {
-}
-
 bool NativeLauncher::launch(const std::string& program, const std::string& argument) {
-    // The system ends a string at its first NUL, so the player would get some other path.
-    if (program.find('\0') != std::string::npos || argument.find('\0') != std::string::npos) {
-        report_("not started: the path holds a NUL character");
+    const auto paths = nativePaths(program, argument);
+    if (!paths) {
         return false;
     }
-    const std::string nativeProgram = fs_.nativePath(program);
-    std::string nativeArgument = fs_.nativePath(argument);
-    // A relative name that begins with a dash must not read as an option to the program.
-    if (nativeArgument.starts_with('-')) {
-        nativeArgument = ".\\" + nativeArgument;
-    }
+    const std::string& nativeProgram = paths->program;
+    const std::string& nativeArgument = paths->argument;
     const std::wstring wideProgram = toWide(nativeProgram);
     if (isProgramFile(wideProgram)) {
         std::wstring commandLine = toWide(windowsCommandLine(nativeProgram, nativeArgument));
