@@ -1,6 +1,7 @@
 // RTF bytes to a styled document, with the default limits and with tight ones: any input gives
 // a document that holds together, within the limits, and both dumps of it.
 #include "FuzzCheck.h"
+#include "platform/TextDecoder.h"
 #include "platform/richtext/DocumentDump.h"
 #include "platform/richtext/RtfReader.h"
 
@@ -14,45 +15,6 @@
 namespace {
 
 using namespace tb::rtf;
-
-bool validUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        std::size_t n = 0;
-        char32_t c = 0;
-        if (b < 0x80) {
-            n = 1;
-            c = b;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            n = 2;
-            c = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            n = 3;
-            c = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            n = 4;
-            c = b & 0x07;
-        } else {
-            return false;
-        }
-        if (i + n > s.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k < n; ++k) {
-            const auto t = static_cast<unsigned char>(s[i + k]);
-            if ((t & 0xC0) != 0x80) {
-                return false;
-            }
-            c = (c << 6) | (t & 0x3F);
-        }
-        if ((n == 3 && c < 0x800) || (n == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
-            (c >= 0xD800 && c <= 0xDFFF)) {
-            return false;
-        }
-        i += n;
-    }
-    return true;
-}
 
 struct Count {
     std::size_t items = 0;
@@ -72,7 +34,7 @@ void check(const StyledDocument& doc, const std::vector<Block>& blocks, int dept
             FUZZ_CHECK(f.firstIndent >= -126720 && f.firstIndent <= 126720);
             for (const Run& run : p->runs) {
                 ++count.items;
-                FUZZ_CHECK(validUtf8(run.text));
+                FUZZ_CHECK(tb::isValidUtf8(run.text));
                 FUZZ_CHECK(run.picture >= 0 ? run.text.empty() : !run.text.empty());
                 FUZZ_CHECK(run.picture < static_cast<std::int32_t>(doc.pictures.size()));
                 FUZZ_CHECK(run.format.font < static_cast<std::int32_t>(doc.fonts.size()));
@@ -104,13 +66,13 @@ void checkDocument(const StyledDocument& doc, std::size_t maxItems) {
         FUZZ_CHECK(picture.width >= 0 && picture.height >= 0);
     }
     for (const Font& font : doc.fonts) {
-        FUZZ_CHECK(validUtf8(font.name));
+        FUZZ_CHECK(tb::isValidUtf8(font.name));
     }
     for (const std::string& link : doc.links) {
-        FUZZ_CHECK(!link.empty() && validUtf8(link));
+        FUZZ_CHECK(!link.empty() && tb::isValidUtf8(link));
     }
-    FUZZ_CHECK(validUtf8(dumpText(doc)));
-    FUZZ_CHECK(validUtf8(dumpRuns(doc)));
+    FUZZ_CHECK(tb::isValidUtf8(dumpText(doc)));
+    FUZZ_CHECK(tb::isValidUtf8(dumpRuns(doc)));
 }
 
 } // namespace
