@@ -1,7 +1,7 @@
 // A caption click on the headless engine, against the floor: reading and splitting the playlist.
 #include "HeadlessWindow.h"
 #include "app/SongList.h"
-#include "platform/Control.h"
+#include "forms/Control.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 #include "BenchDisc.h"
 #include "CurrentDirectory.h"
 #include "app/frmMP3.h"
-#include "platform/HeaderPictureLoader.h"
-#include "platform/NativeFileSystem.h"
-#include "platform/RecordingLauncher.h"
+#include "system/HeaderPictureLoader.h"
+#include "system/NativeFileSystem.h"
+#include "system/RecordingLauncher.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // The notes popup on the headless engine: a right-button press on a cover with 1 MB of notes.
 #include "HeadlessWindow.h"
-#include "platform/Control.h"
+#include "forms/Control.h"
 
 #include <benchmark/benchmark.h>
 

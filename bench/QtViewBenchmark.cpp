@@ -1,7 +1,7 @@
 // The caption click and the notes popup through the Qt view, offscreen: the logic's work plus
 // the widgets catching up and painting.
 #include "QtWindow.h"
-#include "platform/Control.h"
+#include "forms/Control.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -3,10 +3,10 @@
 #include "BenchDisc.h"
 #include "CurrentDirectory.h"
 #include "app/frmMP3.h"
-#include "platform/NativeFileSystem.h"
-#include "platform/RecordingLauncher.h"
-#include "platform/qt/QtFormView.h"
-#include "platform/qt/QtPictureLoader.h"
+#include "system/NativeFileSystem.h"
+#include "system/RecordingLauncher.h"
+#include "views/qt/QtFormView.h"
+#include "views/qt/QtPictureLoader.h"
 
 #include <QApplication>
 #include <functional>

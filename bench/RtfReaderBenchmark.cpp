@@ -1,7 +1,7 @@
 // The RTF reader's throughput on the largest files of the shared corpus, beside `unrtf --text`
 // and our own `tunebank-rtf --text` run the same way, as whole programs on the same files.
 #include "ProcessRun.h"
-#include "platform/richtext/RtfReader.h"
+#include "richtext/RtfReader.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // menu entry and the window show the same picture.
 //   tunebank-icons --write DIR    writes DIR/48x48/apps/ID.png and DIR/256x256/apps/ID.png
 //   tunebank-icons --verify DIR   exit status 1 when those files no longer match the drawing
-#include "platform/qt/WindowIcon.h"
+#include "views/qt/WindowIcon.h"
 
 #include <QDir>
 #include <QGuiApplication>

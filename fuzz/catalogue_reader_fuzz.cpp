@@ -1,8 +1,8 @@
 // Catalogue bytes to slots, caption, column request and slot count.
 #include "FuzzCheck.h"
 #include "catalogue/CatalogueReader.h"
-#include "platform/Text.h"
-#include "platform/TextDecoder.h"
+#include "text/Text.h"
+#include "text/TextDecoder.h"
 
 #include <cstddef>
 #include <cstdint>

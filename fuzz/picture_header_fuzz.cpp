@@ -1,6 +1,6 @@
 // Cover and background headers: the size the headless engine gives a picture.
 #include "FuzzCheck.h"
-#include "platform/HeaderPictureLoader.h"
+#include "system/HeaderPictureLoader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // RTF bytes to a styled document, with the default limits and with tight ones: any input gives
 // a document that holds together, within the limits, and both dumps of it.
 #include "FuzzCheck.h"
-#include "platform/TextDecoder.h"
-#include "platform/richtext/DocumentDump.h"
-#include "platform/richtext/RtfReader.h"
+#include "richtext/DocumentDump.h"
+#include "richtext/RtfReader.h"
+#include "text/TextDecoder.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,8 +1,8 @@
 // Playlist lines to the texts the list shows, and the sort of the second caption click.
 #include "FuzzCheck.h"
 #include "app/SongList.h"
-#include "platform/Text.h"
-#include "platform/TextDecoder.h"
+#include "text/Text.h"
+#include "text/TextDecoder.h"
 
 #include <algorithm>
 #include <cstddef>

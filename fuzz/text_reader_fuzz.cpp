@@ -1,7 +1,7 @@
 // Bytes of a text file to decoded lines, whole and cut by a read limit.
 #include "FuzzCheck.h"
-#include "platform/MemoryFileSystem.h"
-#include "platform/TextDecoder.h"
+#include "support/MemoryFileSystem.h"
+#include "text/TextDecoder.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -13,10 +13,10 @@
 #include "FuzzCheck.h"
 #include "app/frmMP3.h"
 #include "catalogue/CatalogueReader.h"
-#include "platform/HeaderPictureLoader.h"
-#include "platform/MemoryFileSystem.h"
-#include "platform/RecordingLauncher.h"
-#include "platform/TextDecoder.h"
+#include "support/MemoryFileSystem.h"
+#include "system/HeaderPictureLoader.h"
+#include "system/RecordingLauncher.h"
+#include "text/TextDecoder.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The hidden credit behind the corner label.
 #include "frmMP3.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
+#include "text/Numbers.h"
+#include "text/Text.h"
 
 namespace tb {
 namespace {

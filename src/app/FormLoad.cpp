@@ -4,7 +4,7 @@
 #include "frmMP3.h"
 #include "layout/ColumnRule.h"
 #include "layout/TileGeometry.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 
 namespace tb {
 namespace {

@@ -1,7 +1,7 @@
 // The rich-text box: an album's notes on a right-button press, the help page on "?".
 #include "frmMP3.h"
 #include "layout/PopupPlacement.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 
 namespace tb {
 namespace {

@@ -2,11 +2,11 @@
 #include "RunTunebank.h"
 
 #include "frmMP3.h"
-#include "platform/NativeFileSystem.h"
-#include "platform/NativeLauncher.h"
-#include "platform/qt/QtFormView.h"
-#include "platform/qt/QtPictureLoader.h"
-#include "platform/qt/WindowIcon.h"
+#include "system/NativeFileSystem.h"
+#include "system/NativeLauncher.h"
+#include "views/qt/QtFormView.h"
+#include "views/qt/QtPictureLoader.h"
+#include "views/qt/WindowIcon.h"
 
 #include <QApplication>
 #include <iostream>

@@ -3,7 +3,7 @@
 
 #include "frmMP3.h"
 #include "layout/PopupPlacement.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,29 +1,30 @@
 #pragma once
 
 // The menu window. Everything the program does happens in the event handlers of this class,
-// on the forms engine's plain objects (platform/Form.h and the controls beside it):
+// on the forms engine's plain objects (forms/Form.h and the controls beside it):
 //
 //   view or driver -> control events -> frmMP3 handlers -> control properties -> view repaints
 //                                          |
 //                     FileSystem, Launcher, PictureLoader (native, or headless in tests)
 //
-// Nothing here knows the toolkit: the Qt view (platform/qt) and the scripted driver (tools/)
+// Nothing here knows the toolkit: the Qt view (views/qt) and the scripted driver (tools/)
 // drive the same object. Catalogue reading lives in catalogue/, grid and popup geometry in
 // layout/; this class holds the state and runs the steps in their order.
 
 #include "catalogue/AlbumSlot.h"
-#include "platform/CommandButton.h"
-#include "platform/ControlArray.h"
-#include "platform/FileSystem.h"
-#include "platform/Form.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/Launcher.h"
-#include "platform/ListBox.h"
-#include "platform/Picture.h"
-#include "platform/Reporter.h"
-#include "platform/RichTextBox.h"
-#include "platform/TextBox.h"
+#include "forms/CommandButton.h"
+#include "forms/ControlArray.h"
+#include "forms/Form.h"
+#include "forms/Image.h"
+#include "forms/Label.h"
+#include "forms/ListBox.h"
+#include "forms/Picture.h"
+#include "forms/RichTextBox.h"
+#include "forms/TextBox.h"
+#include "system/FileSystem.h"
+#include "system/Launcher.h"
+#include "system/PictureLoader.h"
+#include "system/Reporter.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "CatalogueReader.h"
 
 #include "StartDirectory.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
+#include "text/Numbers.h"
+#include "text/Text.h"
 
 namespace tb {
 namespace {

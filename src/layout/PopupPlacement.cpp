@@ -1,7 +1,7 @@
 #include "PopupPlacement.h"
 
 #include "TileGeometry.h"
-#include "platform/Numbers.h"
+#include "text/Numbers.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "TileGeometry.h"
 
-#include "platform/Numbers.h"
+#include "text/Numbers.h"
 
 namespace tb::geometry {
 

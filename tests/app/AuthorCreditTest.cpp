@@ -1,5 +1,5 @@
 #include "DiscWindow.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include <gtest/gtest.h>
 #include <string>

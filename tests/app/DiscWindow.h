@@ -3,11 +3,11 @@
 // The menu window on the headless engine, started in a disc folder that the test writes.
 
 #include "app/frmMP3.h"
-#include "platform/HeaderPictureLoader.h"
-#include "platform/NativeFileSystem.h"
-#include "platform/RecordingLauncher.h"
 #include "support/BmpFile.h"
 #include "support/TempDir.h"
+#include "system/HeaderPictureLoader.h"
+#include "system/NativeFileSystem.h"
+#include "system/RecordingLauncher.h"
 
 #include <string>
 #include <vector>

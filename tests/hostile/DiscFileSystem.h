@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/NativeFileSystem.h"
+#include "system/NativeFileSystem.h"
 
 #include <string>
 

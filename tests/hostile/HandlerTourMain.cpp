@@ -1,8 +1,8 @@
 // tunebank-handler-tour DISC: the headless window on a real disc folder, through every handler.
 #include "HandlerTour.h"
-#include "platform/HeaderPictureLoader.h"
-#include "platform/NativeFileSystem.h"
-#include "platform/NativeLauncher.h"
+#include "system/HeaderPictureLoader.h"
+#include "system/NativeFileSystem.h"
+#include "system/NativeLauncher.h"
 
 #include <cstdio>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 // Discs made carelessly, damaged or made to harm: each row gives the window a defined result.
 #include "Menu.h"
-#include "platform/TextDecoder.h"
+#include "text/TextDecoder.h"
 
 #include <fcntl.h>
 #include <filesystem>

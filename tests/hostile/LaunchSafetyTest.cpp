@@ -3,8 +3,8 @@
 #include "Disc.h"
 #include "DiscFileSystem.h"
 #include "app/frmMP3.h"
-#include "platform/HeaderPictureLoader.h"
-#include "platform/NativeLauncher.h"
+#include "system/HeaderPictureLoader.h"
+#include "system/NativeLauncher.h"
 
 #include <chrono>
 #include <csignal>

@@ -3,8 +3,8 @@
 #include "Disc.h"
 #include "DiscFileSystem.h"
 #include "app/frmMP3.h"
-#include "platform/HeaderPictureLoader.h"
-#include "platform/RecordingLauncher.h"
+#include "system/HeaderPictureLoader.h"
+#include "system/RecordingLauncher.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 // tunebank-qt-handler-tour DISC: the same tour with the Qt view drawing every step.
 #include "HandlerTour.h"
-#include "platform/NativeFileSystem.h"
-#include "platform/NativeLauncher.h"
-#include "platform/qt/QtFormView.h"
-#include "platform/qt/QtPictureLoader.h"
+#include "system/NativeFileSystem.h"
+#include "system/NativeLauncher.h"
+#include "views/qt/QtFormView.h"
+#include "views/qt/QtPictureLoader.h"
 
 #include <QApplication>
 #include <cstdio>

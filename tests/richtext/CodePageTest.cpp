@@ -1,5 +1,5 @@
 // One telling character of each code page, from the published mapping of that page.
-#include "platform/richtext/CodePage.h"
+#include "richtext/CodePage.h"
 
 #include <gtest/gtest.h>
 

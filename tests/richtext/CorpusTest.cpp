@@ -2,8 +2,8 @@
 // INDEX.md): every file must read, and the shares of files that match their expected output
 // may not fall below what the reader reached when these floors were set.
 #include "HtmlText.h"
-#include "platform/richtext/RtfReader.h"
-#include "platform/richtext/Utf8.h"
+#include "richtext/RtfReader.h"
+#include "richtext/Utf8.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "HtmlText.h"
 
-#include "platform/richtext/Utf8.h"
+#include "richtext/Utf8.h"
 
 #include <algorithm>
 #include <cctype>

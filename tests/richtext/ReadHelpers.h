@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/richtext/DocumentDump.h"
-#include "platform/richtext/RtfReader.h"
+#include "richtext/DocumentDump.h"
+#include "richtext/RtfReader.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "CaptionFit.h"
 
-#include "platform/Label.h"
-#include "platform/qt/CaptionText.h"
-#include "platform/qt/QtFormView.h"
+#include "forms/Label.h"
+#include "views/qt/CaptionText.h"
+#include "views/qt/QtFormView.h"
 
 #include <QFontMetrics>
 #include <QWidget>

@@ -3,9 +3,9 @@
 #include "ExactName.h"
 #include "catalogue/CatalogueReader.h"
 #include "catalogue/StartDirectory.h"
-#include "platform/NativeFileSystem.h"
-#include "platform/Text.h"
-#include "platform/Units.h"
+#include "forms/Units.h"
+#include "system/NativeFileSystem.h"
+#include "text/Text.h"
 
 #include <algorithm>
 

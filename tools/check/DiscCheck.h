@@ -2,9 +2,9 @@
 
 #include "Problem.h"
 #include "app/frmMP3.h"
-#include "platform/FileSystem.h"
-#include "platform/Picture.h"
-#include "platform/RecordingLauncher.h"
+#include "system/FileSystem.h"
+#include "system/PictureLoader.h"
+#include "system/RecordingLauncher.h"
 
 #include <functional>
 #include <memory>

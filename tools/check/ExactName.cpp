@@ -1,6 +1,6 @@
 #include "ExactName.h"
 
-#include "platform/NativeFileSystem.h"
+#include "system/NativeFileSystem.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
 #include "Preview.h"
 
-#include "platform/qt/QtFormView.h"
+#include "views/qt/QtFormView.h"
 
 #include <QPixmap>
 #include <QString>

@@ -2,9 +2,9 @@
 #include "CaptionFit.h"
 #include "DiscCheck.h"
 #include "Preview.h"
-#include "platform/NativeFileSystem.h"
-#include "platform/qt/QtFormView.h"
-#include "platform/qt/QtPictureLoader.h"
+#include "system/NativeFileSystem.h"
+#include "views/qt/QtFormView.h"
+#include "views/qt/QtPictureLoader.h"
 
 #include <QApplication>
 #include <cerrno>

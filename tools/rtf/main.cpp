@@ -1,6 +1,6 @@
 // tunebank-rtf: shows what the RTF reader finds in a file, as text or as runs (see usage()).
-#include "platform/richtext/DocumentDump.h"
-#include "platform/richtext/RtfReader.h"
+#include "richtext/DocumentDump.h"
+#include "richtext/RtfReader.h"
 
 #include <cstdio>
 #include <fstream>

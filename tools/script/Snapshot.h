@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/frmMP3.h"
-#include "platform/RecordingLauncher.h"
+#include "system/RecordingLauncher.h"
 
 #include <string>
 

@@ -3,9 +3,9 @@
 // of the window for every "dump". Exit status 2 for a bad command line or a bad script line.
 #include "ScriptRunner.h"
 #include "app/frmMP3.h"
-#include "platform/HeaderPictureLoader.h"
-#include "platform/NativeFileSystem.h"
-#include "platform/RecordingLauncher.h"
+#include "system/HeaderPictureLoader.h"
+#include "system/NativeFileSystem.h"
+#include "system/RecordingLauncher.h"
 
 #include <cerrno>
 #include <cstring>

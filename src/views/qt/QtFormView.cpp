@@ -1,0 +1,554 @@
+#include "QtFormView.h"
+
+#include "ButtonWidget.h"
+#include "CaptionFont.h"
+#include "CaptionText.h"
+#include "ImageWidget.h"
+#include "LabelWidget.h"
+#include "ListBoxWidget.h"
+#include "QtColours.h"
+#include "QtPicture.h"
+#include "RichTextWidget.h"
+#include "TextBoxWidget.h"
+#include "forms/Units.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace tb {
+namespace {
+
+constexpr std::uint32_t bit(Property p) {
+    return 1u << static_cast<unsigned>(p);
+}
+
+constexpr Property AllProperties[] = {
+    Property::Geometry,  Property::Visible,   Property::Caption,   Property::ToolTip,
+    Property::ForeColor, Property::BackColor, Property::BackStyle, Property::BorderStyle,
+    Property::Font,      Property::Picture,   Property::Items,     Property::ListIndex,
+    Property::Text,      Property::Content,   Property::WrapWidth, Property::Focus,
+};
+
+// The height of a caption label, in pixels, that two lines of the interface font must fit.
+constexpr int CaptionBoxPixels = 385 / TwipsPerPixel;
+
+int pixels(double twips) {
+    if (!std::isfinite(twips)) {
+        return 0;
+    }
+    constexpr double limit = 1.0e6;
+    return static_cast<int>(std::lround(std::clamp(twips, -limit, limit) / TwipsPerPixel));
+}
+
+int engineButton(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton:
+        return buttons::Left;
+    case Qt::RightButton:
+        return buttons::Right;
+    case Qt::MiddleButton:
+        return buttons::Middle;
+    default:
+        return 0;
+    }
+}
+
+int engineShift(Qt::KeyboardModifiers m) {
+    return (m.testFlag(Qt::ShiftModifier) ? 1 : 0) | (m.testFlag(Qt::ControlModifier) ? 2 : 0) |
+           (m.testFlag(Qt::AltModifier) ? 4 : 0);
+}
+
+// A press with no other button held starts a new click, whatever an earlier press left.
+bool firstButtonDown(const QMouseEvent& e) {
+    return (e.buttons() & ~e.button()) == Qt::NoButton;
+}
+
+} // namespace
+
+QtFormView::QtFormView(Form& form, QWidget* parent) : QWidget(parent), form_(form) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+    setFont(captionFont(QApplication::font(), CaptionBoxPixels));
+    // The window paints its own light grey; under a dark desktop theme the system colours
+    // (caption text above all) would be light on light, so the window keeps a light palette.
+    if (palette().color(QPalette::WindowText).lightness() >
+        palette().color(QPalette::Window).lightness()) {
+        setPalette(QPalette(QColor(0xF0, 0xF0, 0xF0)));
+    }
+    applyWindowFlags();
+
+    // A hidden control (the list, the notes, the key box) gets its widget when first shown.
+    for (Control* c : form_.controls()) {
+        indexOf_[c] = widgets_.size();
+        widgets_.push_back(c->visible() ? makeWidget(*c) : nullptr);
+    }
+    pending_.assign(widgets_.size(), 0);
+
+    // Windowed controls above graphical ones; within each layer, later above earlier.
+    for (bool windowed : {false, true}) {
+        for (auto& cw : widgets_) {
+            if (cw && cw->control().windowed() == windowed) {
+                cw->widget()->raise();
+            }
+        }
+    }
+    updateTabOrder();
+
+    ++applying_;
+    for (Property p : AllProperties) {
+        if (p != Property::Visible) {
+            applyForm(p);
+        }
+    }
+    for (auto& cw : widgets_) {
+        if (cw) {
+            for (Property p : AllProperties) {
+                applyControl(*cw, p);
+            }
+        }
+    }
+    --applying_;
+    form_.setObserver(this);
+    if (form_.visible()) {
+        applyForm(Property::Visible);
+    }
+    syncFocus();
+}
+
+QtFormView::~QtFormView() {
+    form_.setObserver(nullptr);
+}
+
+std::unique_ptr<ControlWidget> QtFormView::makeWidget(Control& c) {
+    switch (c.kind()) {
+    case ControlKind::Label:
+        return std::make_unique<LabelWidget>(*this, static_cast<Label&>(c), this);
+    case ControlKind::Image:
+        return std::make_unique<ImageWidget>(*this, static_cast<Image&>(c), this);
+    case ControlKind::ListBox:
+        return std::make_unique<ListBoxWidget>(*this, static_cast<ListBox&>(c), this);
+    case ControlKind::TextBox:
+        return std::make_unique<TextBoxWidget>(*this, static_cast<TextBox&>(c), this);
+    case ControlKind::CommandButton:
+        return std::make_unique<ButtonWidget>(*this, static_cast<CommandButton&>(c), this);
+    case ControlKind::RichTextBox:
+        return std::make_unique<RichTextWidget>(*this, static_cast<RichTextBox&>(c), this);
+    }
+    return nullptr;
+}
+
+ControlWidget& QtFormView::createWidget(std::size_t i) {
+    widgets_[i] = makeWidget(*form_.controls()[i]);
+    ControlWidget& cw = *widgets_[i];
+    // Into the stack under the first made widget that lies above it.
+    const auto above = [this](std::size_t a, std::size_t b) {
+        const bool wa = widgets_[a]->control().windowed();
+        const bool wb = widgets_[b]->control().windowed();
+        return wa != wb ? wa : a > b;
+    };
+    std::optional<std::size_t> next;
+    for (std::size_t j = 0; j < widgets_.size(); ++j) {
+        if (j != i && widgets_[j] && above(j, i) && (!next || above(*next, j))) {
+            next = j;
+        }
+    }
+    if (next) {
+        cw.widget()->stackUnder(widgets_[*next]->widget());
+    } else {
+        cw.widget()->raise();
+    }
+    if (cw.control().windowed()) {
+        updateTabOrder();
+    }
+    ++applying_;
+    // Shown once its content is in.
+    for (Property p : AllProperties) {
+        if (p != Property::Visible) {
+            applyControl(cw, p);
+        }
+    }
+    applyControl(cw, Property::Visible);
+    --applying_;
+    pending_[i] = 0;
+    return cw;
+}
+
+void QtFormView::updateTabOrder() {
+    std::vector<ControlWidget*> tabOrder;
+    for (auto& cw : widgets_) {
+        if (cw && cw->control().windowed()) {
+            tabOrder.push_back(cw.get());
+        }
+    }
+    std::stable_sort(tabOrder.begin(), tabOrder.end(), [](ControlWidget* a, ControlWidget* b) {
+        return a->control().tabIndex() < b->control().tabIndex();
+    });
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) {
+        QWidget::setTabOrder(tabOrder[i - 1]->widget(), tabOrder[i]->widget());
+    }
+}
+
+ControlWidget* QtFormView::madeWidget(const Control& control) const {
+    const auto it = indexOf_.find(&control);
+    return it == indexOf_.end() ? nullptr : widgets_[it->second].get();
+}
+
+QWidget* QtFormView::widgetOf(const Control& control) const {
+    const auto it = indexOf_.find(&control);
+    if (it == indexOf_.end()) {
+        return nullptr;
+    }
+    if (!widgets_[it->second]) {
+        // Asked for before its control was ever shown: made now, hidden like its control.
+        return const_cast<QtFormView*>(this)->createWidget(it->second).widget();
+    }
+    return widgets_[it->second]->widget();
+}
+
+QRect QtFormView::toPixels(double left, double top, double width, double height) {
+    return QRect(pixels(left), pixels(top), std::max(0, pixels(width)),
+                 std::max(0, pixels(height)));
+}
+
+void QtFormView::setAccessibleNames(AccessibleNames names) {
+    accessibleNames_ = std::move(names);
+    for (auto& cw : widgets_) {
+        if (cw) {
+            updateAccessibleName(*cw);
+        }
+    }
+}
+
+void QtFormView::load() {
+    runEvent([this] { form_.load(); });
+}
+
+void QtFormView::runEvent(const std::function<void()>& event) {
+    ++eventDepth_;
+    struct Leave {
+        QtFormView& v;
+        ~Leave() {
+            if (--v.eventDepth_ == 0) {
+                v.flush();
+            }
+        }
+    } leave{*this};
+    event();
+}
+
+// -- engine to widgets --
+
+void QtFormView::formChanged(Form&, Property p) {
+    if (eventDepth_ > 0) {
+        formPending_ |= bit(p);
+        anyPending_ = true;
+        return;
+    }
+    ++applying_;
+    applyForm(p);
+    --applying_;
+    syncFocus();
+}
+
+void QtFormView::controlChanged(Control& control, Property p) {
+    const auto it = indexOf_.find(&control);
+    if (it == indexOf_.end()) {
+        return;
+    }
+    if (eventDepth_ > 0) {
+        pending_[it->second] |= bit(p);
+        anyPending_ = true;
+        return;
+    }
+    if (!widgets_[it->second]) {
+        if (control.visible()) {
+            createWidget(it->second);
+            syncFocus();
+        }
+        return;
+    }
+    ++applying_;
+    applyControl(*widgets_[it->second], p);
+    --applying_;
+    syncFocus();
+}
+
+void QtFormView::flush() {
+    if (!anyPending_) {
+        return;
+    }
+    ++applying_;
+    // Applying changes nothing in the engine, but loop in case a widget's signal did.
+    while (anyPending_) {
+        anyPending_ = false;
+        const std::uint32_t formMask = std::exchange(formPending_, 0);
+        for (Property p : AllProperties) {
+            if ((formMask & bit(p)) != 0 && p != Property::Visible) {
+                applyForm(p);
+            }
+        }
+        for (std::size_t i = 0; i < widgets_.size(); ++i) {
+            const std::uint32_t mask = std::exchange(pending_[i], 0);
+            if (mask == 0) {
+                continue;
+            }
+            if (!widgets_[i]) {
+                // Made with every property in step, or left for later while still hidden.
+                if (form_.controls()[i]->visible()) {
+                    createWidget(i);
+                }
+                continue;
+            }
+            for (Property p : AllProperties) {
+                if ((mask & bit(p)) != 0) {
+                    applyControl(*widgets_[i], p);
+                }
+            }
+        }
+        // The window appears once its controls are in place.
+        if ((formMask & bit(Property::Visible)) != 0) {
+            applyForm(Property::Visible);
+        }
+    }
+    --applying_;
+    syncFocus();
+}
+
+QSize QtFormView::clientSize() const {
+    const QRect r = toPixels(0, 0, form_.width() - FrameWidth, form_.height() - FrameHeight);
+    return QSize(std::max(1, r.width()), std::max(1, r.height()));
+}
+
+void QtFormView::applyWindowFlags() {
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    if (form_.maxButton()) {
+        flags |= Qt::WindowMaximizeButtonHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint;
+    }
+    if (windowFlags() != flags) {
+        setWindowFlags(flags);
+    }
+}
+
+void QtFormView::applyForm(Property p) {
+    switch (p) {
+    case Property::Caption:
+        setWindowTitle(QString::fromStdString(form_.caption()));
+        break;
+    case Property::Geometry:
+        if (size() != clientSize()) {
+            resize(clientSize());
+        }
+        break;
+    case Property::Visible:
+        if (form_.visible()) {
+            applyWindowFlags();
+            show();
+            activateWindow();
+        } else {
+            hide();
+        }
+        break;
+    case Property::BackColor:
+    case Property::Picture:
+        update();
+        break;
+    default:
+        break;
+    }
+}
+
+void QtFormView::applyControl(ControlWidget& cw, Property p) {
+    Control& c = cw.control();
+    QWidget* w = cw.widget();
+    switch (p) {
+    case Property::Geometry:
+        w->setGeometry(toPixels(c.left(), c.top(), c.width(), c.height()));
+        break;
+    case Property::Visible:
+        w->setVisible(c.visible());
+        break;
+    case Property::ToolTip:
+        w->setToolTip(QString::fromStdString(c.toolTipText()));
+        w->setAccessibleDescription(QString::fromStdString(c.toolTipText()));
+        break;
+    case Property::Focus:
+        break; // syncFocus
+    default:
+        cw.sync(p);
+        break;
+    }
+    if (p == Property::Caption || p == Property::Picture || p == Property::ToolTip) {
+        updateAccessibleName(cw);
+    }
+}
+
+void QtFormView::updateAccessibleName(ControlWidget& cw) {
+    std::string name;
+    if (accessibleNames_) {
+        name = accessibleNames_(cw.control());
+    }
+    if (name.empty() && cw.control().kind() == ControlKind::Label) {
+        name = static_cast<const Label&>(cw.control()).caption();
+    }
+    cw.widget()->setAccessibleName(captionAsPlainText(name));
+}
+
+void QtFormView::syncFocus() {
+    Control* focused = form_.focusedControl();
+    // A control never shown has no widget yet, and a hidden one cannot take the focus anyway.
+    ControlWidget* made = focused != nullptr ? madeWidget(*focused) : nullptr;
+    QWidget* target = made != nullptr ? made->widget() : nullptr;
+    ++applying_;
+    if (target != nullptr && target->isVisibleTo(this)) {
+        if (focusWidget() != target || !target->hasFocus()) {
+            target->setFocus(Qt::OtherFocusReason);
+        }
+    } else if (QWidget* had = focusWidget(); had != nullptr && had != this) {
+        setFocus(Qt::OtherFocusReason);
+    }
+    --applying_;
+}
+
+// -- widgets to engine --
+
+void QtFormView::mousePressed(Control& control, QWidget* source, QMouseEvent* event) {
+    const int button = engineButton(event->button());
+    if (button == 0) {
+        return;
+    }
+    if (!press_ || firstButtonDown(*event)) {
+        press_ = Press{&control, button, false};
+    }
+    const QPointF at = source->mapTo(widgetOf(control), event->position());
+    const int shift = engineShift(event->modifiers());
+    runEvent(
+        [&] { control.mouseDown(button, shift, at.x() * TwipsPerPixel, at.y() * TwipsPerPixel); });
+}
+
+void QtFormView::mouseReleased(Control& control, QWidget* source, QMouseEvent* event) {
+    const int button = engineButton(event->button());
+    if (!press_ || press_->control != &control || press_->button != button) {
+        return;
+    }
+    const Press press = *press_;
+    press_.reset();
+    if (press.doubleClick || !source->isVisible() ||
+        !source->rect().contains(event->position().toPoint())) {
+        return;
+    }
+    runEvent([&] { control.click(); });
+}
+
+void QtFormView::mouseDoubleClicked(Control& control, QWidget*, QMouseEvent* event) {
+    const int button = engineButton(event->button());
+    if (button == 0) {
+        return;
+    }
+    press_ = Press{&control, button, true};
+    runEvent([&] { control.dblClick(); });
+}
+
+std::optional<int> QtFormView::keyAscii(const QKeyEvent& event) {
+    switch (event.key()) {
+    case Qt::Key_Escape:
+        return KeyEscape;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+        return 9;
+    default:
+        break;
+    }
+    const QString text = event.text();
+    if (text.isEmpty() || (text.size() == 1 && text[0].unicode() == 127)) {
+        return std::nullopt;
+    }
+    return static_cast<int>(text[0].unicode());
+}
+
+void QtFormView::keyPressed(Control& control, QKeyEvent* event) {
+    if (const auto code = keyAscii(*event)) {
+        runEvent([&] { control.keyPress(*code); });
+    }
+}
+
+void QtFormView::focusEntered(Control& control) {
+    if (applying() || form_.focusedControl() == &control) {
+        return;
+    }
+    runEvent([&] { control.setFocus(); });
+}
+
+void QtFormView::textEdited(TextBox& box, const std::string& text) {
+    if (applying()) {
+        return;
+    }
+    runEvent([&] { box.setText(text); });
+}
+
+void QtFormView::listIndexChosen(ListBox& list, int index) {
+    if (applying() || list.listIndex() == index) {
+        return;
+    }
+    runEvent([&] { list.setListIndex(index); });
+}
+
+// -- the form's own events --
+
+void QtFormView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), toQColor(form_.backColor(), palette()));
+    if (const auto* picture = dynamic_cast<const QtPicture*>(form_.picture().get())) {
+        p.drawImage(QPoint(0, 0), picture->image());
+    }
+}
+
+void QtFormView::mousePressEvent(QMouseEvent* event) {
+    // Only presses outside every visible control reach the window itself.
+    const int button = engineButton(event->button());
+    event->accept();
+    if (button == 0) {
+        return;
+    }
+    if (!press_ || firstButtonDown(*event)) {
+        press_ = Press{nullptr, button, false};
+    }
+    const QPointF at = event->position();
+    const int shift = engineShift(event->modifiers());
+    runEvent(
+        [&] { form_.mouseDown(button, shift, at.x() * TwipsPerPixel, at.y() * TwipsPerPixel); });
+}
+
+void QtFormView::mouseReleaseEvent(QMouseEvent* event) {
+    if (press_ && press_->control == nullptr && press_->button == engineButton(event->button())) {
+        press_.reset();
+    }
+    event->accept();
+}
+
+void QtFormView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The window has no double-click handler; the second press raises nothing.
+    press_ = Press{nullptr, engineButton(event->button()), true};
+    event->accept();
+}
+
+void QtFormView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (applying() || size() == clientSize()) {
+        return;
+    }
+    // The user's resize: the outer size is the new client area with the same frame.
+    form_.setSize(width() * TwipsPerPixel + FrameWidth, height() * TwipsPerPixel + FrameHeight);
+}
+
+} // namespace tb

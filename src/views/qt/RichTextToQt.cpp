@@ -1,0 +1,357 @@
+#include "RichTextToQt.h"
+
+#include "ShownText.h"
+#include "forms/Units.h"
+#include "richtext/RtfReader.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QImageReader>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextTable>
+#include <QUrl>
+#include <algorithm>
+#include <vector>
+
+namespace tb {
+namespace {
+
+// Bounds on a picture's pixels before any are decoded, as for the disc's own pictures.
+constexpr int MaxSide = 16384;
+constexpr long long MaxPixels = 32ll << 20;
+// Word's own limit on a table's columns.
+constexpr int MaxColumns = 63;
+// Qt's layout time about doubles with each level of nested tables; deeper tables show their
+// cells as paragraphs inside the deepest cell allowed.
+constexpr int MaxTableDepth = 3;
+
+qreal pixels(std::int32_t twips) {
+    return static_cast<qreal>(twips) / TwipsPerPixel;
+}
+
+QColor colourOf(const rtf::Rgb& rgb) {
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+QFont::StyleHint styleHint(rtf::FontFamily family) {
+    switch (family) {
+    case rtf::FontFamily::Roman:
+        return QFont::Serif;
+    case rtf::FontFamily::Swiss:
+        return QFont::SansSerif;
+    case rtf::FontFamily::Modern:
+        return QFont::TypeWriter;
+    case rtf::FontFamily::Script:
+        return QFont::Cursive;
+    case rtf::FontFamily::Decor:
+        return QFont::Decorative;
+    default:
+        return QFont::AnyStyle;
+    }
+}
+
+QImage decodePicture(const rtf::Picture& picture) {
+    QByteArray bytes =
+        QByteArray::fromRawData(picture.data.data(), static_cast<qsizetype>(picture.data.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, picture.format == rtf::Picture::Format::Png ? "png" : "jpeg");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > MaxSide || size.height() > MaxSide ||
+        static_cast<long long>(size.width()) * size.height() > MaxPixels) {
+        return {};
+    }
+    reader.setAllocationLimit(static_cast<int>(MaxPixels * 4 >> 20));
+    return reader.read();
+}
+
+class Filler {
+public:
+    Filler(QTextDocument& target, const rtf::StyledDocument& source)
+        : target_(target), source_(source), pictures_(source.pictures.size()) {
+        // Names that no earlier content used, so that a cached image never stands in.
+        static int loads = 0;
+        prefix_ = QStringLiteral("rtf-picture://%1/").arg(++loads);
+    }
+
+    void fill() {
+        target_.clear();
+        QTextCursor cursor(&target_);
+        // Outside an edit block every insert lays out its block again to place the cursor.
+        cursor.beginEditBlock();
+        bool first = true;
+        blocks(cursor, source_.blocks, first);
+        cursor.endEditBlock();
+    }
+
+private:
+    QTextCharFormat charFormat(const rtf::CharFormat& f) const {
+        QTextCharFormat format;
+        if (const rtf::Font* font = source_.fontOf(f); font != nullptr && !font->name.empty()) {
+            format.setFontFamilies({QString::fromStdString(font->name)});
+            format.setFontStyleHint(styleHint(font->family));
+        }
+        format.setFontPointSize(f.points());
+        format.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(f.italic);
+        format.setFontUnderline(f.underline);
+        format.setFontStrikeOut(f.strike);
+        if (f.allCaps) {
+            format.setFontCapitalization(QFont::AllUppercase);
+        } else if (f.smallCaps) {
+            format.setFontCapitalization(QFont::SmallCaps);
+        }
+        if (f.position == rtf::VerticalPosition::Superscript) {
+            format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        } else if (f.position == rtf::VerticalPosition::Subscript) {
+            format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        }
+        if (f.colour) {
+            format.setForeground(colourOf(*f.colour));
+        }
+        if (f.background) {
+            format.setBackground(colourOf(*f.background));
+        }
+        if (const std::string* link = source_.linkOf(f)) {
+            format.setAnchor(true);
+            format.setAnchorHref(QString::fromStdString(*link));
+        }
+        return format;
+    }
+
+    static QTextBlockFormat blockFormat(const rtf::ParagraphFormat& p) {
+        QTextBlockFormat format;
+        switch (p.alignment) {
+        case rtf::Alignment::Center:
+            format.setAlignment(Qt::AlignHCenter);
+            break;
+        case rtf::Alignment::Right:
+            format.setAlignment(Qt::AlignRight);
+            break;
+        case rtf::Alignment::Justify:
+            format.setAlignment(Qt::AlignJustify);
+            break;
+        case rtf::Alignment::Left:
+            format.setAlignment(Qt::AlignLeft);
+            break;
+        }
+        // Text that RTF lets hang into the page margin stays inside the box.
+        const qreal left = std::max<qreal>(0, pixels(p.leftIndent));
+        format.setLeftMargin(left);
+        format.setRightMargin(std::max<qreal>(0, pixels(p.rightIndent)));
+        format.setTextIndent(std::max(-left, pixels(p.firstIndent)));
+        format.setTopMargin(pixels(p.spaceBefore));
+        format.setBottomMargin(pixels(p.spaceAfter));
+        return format;
+    }
+
+    // The name of a picture's image resource, registered on first use; empty when Qt cannot
+    // read the picture.
+    QString pictureName(std::int32_t index) {
+        auto& entry = pictures_[static_cast<std::size_t>(index)];
+        if (!entry.tried) {
+            entry.tried = true;
+            const QImage image = decodePicture(source_.pictures[static_cast<std::size_t>(index)]);
+            if (!image.isNull()) {
+                entry.name = prefix_ + QString::number(index);
+                target_.addResource(QTextDocument::ImageResource, QUrl(entry.name), image);
+                entry.size = image.size();
+            }
+        }
+        return entry.name;
+    }
+
+    void insertPicture(QTextCursor& cursor, const rtf::Run& run) {
+        const QString name = pictureName(run.picture);
+        if (name.isEmpty()) {
+            return;
+        }
+        const rtf::Picture& picture = source_.pictures[static_cast<std::size_t>(run.picture)];
+        const QSize natural = pictures_[static_cast<std::size_t>(run.picture)].size;
+        QTextImageFormat format;
+        format.setName(name);
+        format.setWidth(picture.width > 0 ? pixels(picture.width) : natural.width());
+        format.setHeight(picture.height > 0 ? pixels(picture.height) : natural.height());
+        cursor.insertImage(format);
+    }
+
+    void paragraph(QTextCursor& cursor, const rtf::Paragraph& p, bool& first) {
+        const QTextBlockFormat format = blockFormat(p.format);
+        if (first) {
+            cursor.setBlockFormat(format);
+            first = false;
+        } else {
+            cursor.insertBlock(format);
+        }
+        ShownParagraph shown;
+        for (const rtf::Run& run : p.runs) {
+            if (shown.full()) {
+                break;
+            }
+            if (run.picture >= 0) {
+                insertPicture(cursor, run);
+                continue;
+            }
+            QString text = QString::fromStdString(run.text);
+            text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+            cursor.insertText(shown.add(text), charFormat(run.format));
+        }
+    }
+
+    void table(QTextCursor& cursor, const rtf::Table& t, bool& first) {
+        if (tableDepth_ >= MaxTableDepth) {
+            for (const rtf::TableRow& row : t.rows) {
+                for (const rtf::TableCell& cell : row.cells) {
+                    blocks(cursor, cell.blocks, first);
+                }
+            }
+            return;
+        }
+        int columns = 0;
+        for (const rtf::TableRow& row : t.rows) {
+            columns = std::max(columns, static_cast<int>(row.cells.size()));
+        }
+        columns = std::min(columns, MaxColumns);
+        const int rows = static_cast<int>(t.rows.size());
+        if (rows == 0 || columns == 0) {
+            return;
+        }
+        if (first) {
+            first = false;
+        } else {
+            cursor.insertBlock();
+        }
+        QTextTableFormat format;
+        format.setBorder(1);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorderCollapse(true);
+        format.setCellPadding(2);
+        format.setCellSpacing(0);
+        QList<QTextLength> widths;
+        for (const rtf::TableCell& cell : t.rows.front().cells) {
+            if (widths.size() == columns) {
+                break;
+            }
+            widths.append(cell.width > 0 ? QTextLength(QTextLength::FixedLength, pixels(cell.width))
+                                         : QTextLength());
+        }
+        while (widths.size() < columns) {
+            widths.append(QTextLength());
+        }
+        format.setColumnWidthConstraints(widths);
+        QTextTable* table = cursor.insertTable(rows, columns, format);
+        ++tableDepth_;
+        for (int r = 0; r < rows; ++r) {
+            const auto& cells = t.rows[static_cast<std::size_t>(r)].cells;
+            QTextCursor inCell;
+            bool firstInCell = true;
+            for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
+                // Cells past the last column share it, so that no row widens the table
+                // beyond what a page can hold.
+                if (c < columns) {
+                    inCell = table->cellAt(r, c).firstCursorPosition();
+                    firstInCell = true;
+                }
+                blocks(inCell, cells[static_cast<std::size_t>(c)].blocks, firstInCell);
+            }
+        }
+        --tableDepth_;
+        mergeCells(*table, t, columns);
+        cursor = table->lastCursorPosition();
+        cursor.movePosition(QTextCursor::NextBlock);
+        // The block after the table is there already; the next paragraph goes into it.
+        first = true;
+    }
+
+    // Word's merged cells: a run of "continue" cells after a "first" cell becomes one span.
+    static void mergeCells(QTextTable& table, const rtf::Table& t, int columns) {
+        const int rows = static_cast<int>(t.rows.size());
+        for (int r = 0; r < rows; ++r) {
+            const auto& cells = t.rows[static_cast<std::size_t>(r)].cells;
+            const int count = std::min(columns, static_cast<int>(cells.size()));
+            for (int c = 0; c < count; ++c) {
+                const rtf::TableCell& cell = cells[static_cast<std::size_t>(c)];
+                int across = 1;
+                if (cell.horizontalMerge == rtf::CellMerge::First) {
+                    while (c + across < count &&
+                           cells[static_cast<std::size_t>(c + across)].horizontalMerge ==
+                               rtf::CellMerge::Continue) {
+                        ++across;
+                    }
+                }
+                int down = 1;
+                if (cell.verticalMerge == rtf::CellMerge::First) {
+                    while (r + down < rows) {
+                        const auto& below = t.rows[static_cast<std::size_t>(r + down)].cells;
+                        if (c >= std::min(columns, static_cast<int>(below.size())) ||
+                            below[static_cast<std::size_t>(c)].verticalMerge !=
+                                rtf::CellMerge::Continue) {
+                            break;
+                        }
+                        ++down;
+                    }
+                }
+                if (across > 1 || down > 1) {
+                    table.mergeCells(r, c, down, across);
+                }
+            }
+        }
+    }
+
+    void blocks(QTextCursor& cursor, const std::vector<rtf::Block>& list, bool& first) {
+        for (const rtf::Block& block : list) {
+            if (const rtf::Paragraph* p = block.paragraph()) {
+                paragraph(cursor, *p, first);
+            } else if (const rtf::Table* t = block.table()) {
+                table(cursor, *t, first);
+            }
+        }
+    }
+
+    struct PictureEntry {
+        bool tried = false;
+        QString name;
+        QSize size;
+    };
+
+    QTextDocument& target_;
+    const rtf::StyledDocument& source_;
+    std::vector<PictureEntry> pictures_;
+    QString prefix_;
+    int tableDepth_ = 0;
+};
+
+} // namespace
+
+void fillTextDocument(QTextDocument& target, const rtf::StyledDocument& source) {
+    Filler(target, source).fill();
+}
+
+void showRichText(QTextEdit& edit, std::string_view bytes) {
+    // Filled in the box, the document would be laid out again after every insert; filled apart
+    // and handed over whole, it is laid out once, the visible part first.
+    QTextDocument* old = edit.document();
+    // The edit's first document is its own and goes with setDocument; ours go here.
+    const bool ours = old->parent() == &edit;
+    auto* document = new QTextDocument(&edit);
+    document->setUndoRedoEnabled(old->isUndoRedoEnabled());
+    document->setDefaultFont(old->defaultFont());
+    document->setDefaultTextOption(old->defaultTextOption());
+    document->setDocumentMargin(old->documentMargin());
+    fillTextDocument(*document, rtf::RtfReader::read(bytes));
+    edit.setDocument(document);
+    // The scroll bars keep their place across documents; new content shows from its start.
+    edit.horizontalScrollBar()->setValue(0);
+    edit.verticalScrollBar()->setValue(0);
+    if (ours) {
+        delete old;
+    }
+}
+
+} // namespace tb
