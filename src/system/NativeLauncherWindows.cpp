@@ -75,6 +75,9 @@ bool NativeLauncher::launch(const std::string& program, const std::string& argum
         std::wstring commandLine = toWide(windowsCommandLine(nativeProgram, nativeArgument));
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
+        // Window style 1: the player's window at its normal size and place.
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = SW_SHOWNORMAL;
         PROCESS_INFORMATION process{};
         // The program is named apart from the command line, so nothing is looked up in PATH,
         // and the child gets no console, no handle of ours and no share of our Ctrl+C.

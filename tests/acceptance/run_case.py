@@ -11,8 +11,12 @@ status N and a message holding that text.
 An expected object names only the keys it is about, at any depth; an expected object held
 against an array addresses its elements by index ("3": {...}); an expected array must match
 element for element. In expected texts {DISC} stands for the disc folder as the window holds
-it (backslashes, with a final one) and {DISC_NATIVE} for it as the system names it (with a
-final slash).
+it (backslashes, with a final one), {DISC_NATIVE} for it as the system names it (with a
+final separator) and {SEP} for the system's folder separator.
+
+With --emulator the driver is a Windows program run through it (Wine): the disc is named as
+Wine names a POSIX folder, on drive Z:, {DISC_NATIVE} is the same as {DISC} and {SEP} is a
+backslash.
 """
 
 import argparse
@@ -104,6 +108,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--driver", required=True)
     parser.add_argument("--fixtures", required=True)
+    parser.add_argument("--emulator", help="runs the Windows driver (Wine)")
     parser.add_argument("script")
     args = parser.parse_args()
 
@@ -115,7 +120,12 @@ def main():
         return 2
     disc = os.path.realpath(os.path.join(args.fixtures, disc_name))
     names = {"{DISC_NATIVE}": disc.rstrip("/") + "/",
-             "{DISC}": disc.replace("/", "\\").rstrip("\\") + "\\"}
+             "{DISC}": disc.replace("/", "\\").rstrip("\\") + "\\", "{SEP}": "/"}
+    driver = [args.driver]
+    if args.emulator:
+        disc = "Z:" + disc.replace("/", "\\")
+        names = {"{DISC_NATIVE}": disc + "\\", "{DISC}": disc + "\\", "{SEP}": "\\"}
+        driver = [args.emulator, args.driver]
 
     with open(os.path.splitext(args.script)[0] + ".json", encoding="utf-8") as f:
         expected = expand(json.load(f), names)
@@ -125,7 +135,10 @@ def main():
         stderr_text = expected.get("stderr")
         expected = expected.get("snapshots", [])
 
-    run = subprocess.run([args.driver, disc, os.path.abspath(args.script)],
+    script = os.path.abspath(args.script)
+    if args.emulator:
+        script = "Z:" + script.replace("/", "\\")
+    run = subprocess.run(driver + [disc, script],
                          capture_output=True, timeout=60)
     err = run.stderr.decode("utf-8", "replace")
     failures = []

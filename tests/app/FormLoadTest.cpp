@@ -225,8 +225,14 @@ TEST(FormLoadTest, NoCatalogueOpensAnEmptyGridAndSaysWhere) {
     disc.folder("DATA/Tunebank.ini"); // not a file either
     DiscWindow dw(disc);
     const frmMP3& w = dw.load();
-    const std::string message = "Tunebank.ini not found in " + disc.path().string() + "/ or " +
-                                disc.path().string() + "/DATA/";
+#ifdef _WIN32
+    const std::string sep = "\\";
+#else
+    const std::string sep = "/";
+#endif
+    // Named as the system names folders, for a person to look for them.
+    const std::string message = "Tunebank.ini not found in " + disc.path().string() + sep +
+                                " or " + disc.path().string() + sep + "DATA" + sep;
     EXPECT_EQ(w.caption(), message);
     EXPECT_EQ(dw.reports, std::vector<std::string>{message});
     EXPECT_EQ(w.Cols, 3);

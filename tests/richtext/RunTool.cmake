@@ -1,6 +1,7 @@
 # Runs tunebank-rtf as a user would and compares what it prints, byte for byte.
-#   cmake -DTOOL=... -DMODE=--text|--runs -DINPUT=... [-DEXPECTED=file] [-DEXIT=n] -P RunTool.cmake
-execute_process(COMMAND ${TOOL} ${MODE} ${INPUT}
+#   cmake -DTOOL=... -DMODE=--text|--runs -DINPUT=... [-DEXPECTED=file] [-DEXIT=n]
+#         [-DEMULATOR=what runs a cross build's programs] -P RunTool.cmake
+execute_process(COMMAND ${EMULATOR} ${TOOL} ${MODE} ${INPUT}
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
 if(NOT DEFINED EXIT)
     set(EXIT 0)

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace tb {
 namespace {
@@ -23,6 +25,9 @@ protected:
     NativeFileSystem fs;
 };
 
+#ifndef _WIN32
+// How a POSIX system is made to name files as the disc does; NativeFileSystemWindowsTest.cpp
+// holds what Windows does instead.
 TEST_F(NativeFileSystemTest, BackslashesAreFolderSeparators) {
     EXPECT_EQ(NativeFileSystem::mappedPath("\\media\\disc\\DATA\\ROCK.M3U"),
               "/media/disc/DATA/ROCK.M3U");
@@ -92,6 +97,7 @@ TEST_F(NativeFileSystemTest, FifoIsNotReadAndDoesNotBlock) {
     EXPECT_FALSE(fs.read(disc("stream.m3u"), 100));
     EXPECT_FALSE(fs.readLines(disc("STREAM.M3U"), 100));
 }
+#endif
 
 TEST_F(NativeFileSystemTest, ReadStopsAtTheLimitAndSaysSo) {
     dir.write("ten.txt", "0123456789");

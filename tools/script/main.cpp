@@ -5,15 +5,21 @@
 #include "app/frmMP3.h"
 #include "system/HeaderPictureLoader.h"
 #include "system/NativeFileSystem.h"
+#include "system/ProgramArguments.h"
 #include "system/RecordingLauncher.h"
+#include "system/Utf8Path.h"
 
-#include <cerrno>
-#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
-#include <unistd.h>
+#include <system_error>
+#include <vector>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -29,25 +35,32 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
+    const std::vector<std::string> args = tb::programArguments(argc, argv);
+    if (args.size() < 2 || args.size() > 3) {
         return usage();
     }
-    const std::string disc = argv[1];
-    const std::string scriptName = argc == 3 ? argv[2] : "-";
+    const std::string& disc = args[1];
+    const std::string scriptName = args.size() == 3 ? args[2] : "-";
+#ifdef _WIN32
+    // Snapshots end their lines in LF on every system.
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+#endif
 
     // Open the script before leaving the caller's directory, where a relative name points.
     std::ifstream file;
     std::istream* in = &std::cin;
     if (scriptName != "-") {
-        file.open(scriptName, std::ios::binary);
+        file.open(tb::utf8Path(scriptName), std::ios::binary);
         if (!file) {
             std::cerr << "tunebank-script: cannot open script " << scriptName << '\n';
             return BadUsage;
         }
         in = &file;
     }
-    if (::chdir(disc.c_str()) != 0) {
-        std::cerr << "tunebank-script: cannot change into " << disc << ": " << std::strerror(errno)
+    std::error_code error;
+    std::filesystem::current_path(tb::utf8Path(disc), error);
+    if (error) {
+        std::cerr << "tunebank-script: cannot change into " << disc << ": " << error.message()
                   << '\n';
         return BadUsage;
     }
