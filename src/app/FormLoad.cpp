@@ -1,6 +1,6 @@
 // Start-up: base directory, catalogue and grid, then the window is shown.
 #include "catalogue/CatalogueReader.h"
-#include "catalogue/StartDirectory.h"
+#include "catalogue/DiscFiles.h"
 #include "frmMP3.h"
 #include "layout/ColumnRule.h"
 #include "layout/TileGeometry.h"

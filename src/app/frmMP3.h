@@ -95,6 +95,8 @@ public:
     static constexpr std::size_t TextFileLimit = 32u << 20;
 
 private:
+    // The tooltip of the strips between the tiles.
+    static constexpr const char* VersionText = "Tunebank 1.10 (00-06-01)";
     // The key the text box holds at design time; with it the credit reads "Tunebank Team 2026".
     static constexpr const char* CreditKeyWord = "melody";
     // The song list's height for a three-line notice.

@@ -1,6 +1,6 @@
 #include "CatalogueReader.h"
 
-#include "StartDirectory.h"
+#include "DiscFiles.h"
 #include "text/Numbers.h"
 #include "text/Text.h"
 

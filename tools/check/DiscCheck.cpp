@@ -2,7 +2,7 @@
 
 #include "ExactName.h"
 #include "catalogue/CatalogueReader.h"
-#include "catalogue/StartDirectory.h"
+#include "catalogue/DiscFiles.h"
 #include "forms/Units.h"
 #include "system/NativeFileSystem.h"
 #include "text/Text.h"

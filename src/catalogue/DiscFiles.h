@@ -2,12 +2,15 @@
 
 #include <string>
 
+// Where the menu looks for its files on a disc. Paths are in the disc's own form (backslashes);
+// the folder they are relative to is the start directory or its DATA folder.
 namespace tb {
 
 inline constexpr const char* CatalogueFileName = "Tunebank.ini";
+// Where the catalogue and everything it names lie when the start directory has no catalogue.
 inline constexpr const char* DataFolder = "DATA\\";
+// The player, always under the start directory; the blank is part of the command line.
 inline constexpr const char* PlayerPath = "winamp\\winamp.exe ";
-inline constexpr const char* VersionText = "Tunebank 1.10 (00-06-01)";
 
 // A directory with the backslash appended that it lacks (a drive's root already has one).
 std::string withTrailingBackslash(std::string dir);

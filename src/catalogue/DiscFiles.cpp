@@ -1,4 +1,4 @@
-#include "StartDirectory.h"
+#include "DiscFiles.h"
 
 namespace tb {
 
