@@ -1,5 +1,7 @@
 #include "DiscFiles.h"
 
+#include "text/Text.h"
+
 namespace tb {
 
 std::string withTrailingBackslash(std::string dir) {
@@ -7,6 +9,10 @@ std::string withTrailingBackslash(std::string dir) {
         dir += '\\';
     }
     return dir;
+}
+
+std::string notesBase(const std::string& playlist) {
+    return text::left(playlist, static_cast<long long>(text::length(playlist)) - 4);
 }
 
 } // namespace tb

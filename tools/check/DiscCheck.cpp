@@ -12,9 +12,6 @@
 namespace tb::check {
 namespace {
 
-constexpr const char* HelpFile = "HELP.RTF";
-constexpr const char* BackgroundFile = "BG_TBNK.BMP";
-
 std::string quoted(const std::string& s) {
     return "\"" + s + "\"";
 }
@@ -68,8 +65,6 @@ DiscCheck::Outcome DiscCheck::run(const std::function<void()>& raiseLoad) {
         window_->load();
     }
     const std::string& base = window_->BaseDir;
-    start_ =
-        window_->PlayerCmd.substr(0, window_->PlayerCmd.size() - std::string(PlayerPath).size());
 
     const std::string catalogue = base + CatalogueFileName;
     if (!fs_.isFile(catalogue)) {
@@ -79,7 +74,7 @@ DiscCheck::Outcome DiscCheck::run(const std::function<void()>& raiseLoad) {
         return Outcome::Problems;
     }
     catalogueShown_ = shown(catalogue);
-    checkCase(catalogueShown_, 0, catalogue, catalogue.substr(start_.size()));
+    checkCase(catalogueShown_, 0, catalogue, catalogue.substr(window_->StartDir.size()));
     const auto file = fs_.readLines(catalogue, frmMP3::TextFileLimit);
     if (!file) {
         failure_ = catalogueShown_ + " cannot be read";
@@ -164,19 +159,15 @@ void DiscCheck::checkEntry(int slot, int line, const std::string& text) {
         }
     }
 
-    // The notes lie beside the playlist: its name with the extension swapped.
-    const std::string notes =
-        text::left(playlist, static_cast<long long>(text::length(playlist)) - 4);
-    const std::string written = text::left(
-        album.PlaylistFile, static_cast<long long>(text::length(album.PlaylistFile)) - 4);
-    if (fs_.isFile(notes + ".RTF")) {
-        checkCase(catalogueShown_, line, notes + ".RTF", written + ".RTF");
-    } else if (fs_.isFile(notes + ".TXT")) {
-        checkCase(catalogueShown_, line, notes + ".TXT", written + ".TXT");
+    const std::string notesBase = tb::notesBase(playlist);
+    const std::string written = tb::notesBase(album.PlaylistFile);
+    if (const auto notes = window_->notesFile(notesBase)) {
+        checkCase(catalogueShown_, line, notes->path,
+                  written + notes->path.substr(notesBase.size()));
     } else {
         problem(catalogueShown_, line,
-                "no album notes, neither " + written + ".RTF nor " + written +
-                    ".TXT: a right click on the cover shows nothing");
+                "no album notes, neither " + written + RichNotesExtension + " nor " + written +
+                    PlainNotesExtension + ": a right click on the cover shows nothing");
     }
 
     checkCaption(slot, line, text);
@@ -292,7 +283,7 @@ void DiscCheck::checkCase(const std::string& file, int line, const std::string& 
 
 std::string DiscCheck::shown(const std::string& path) const {
     std::string native = fs_.nativePath(path);
-    const std::string top = NativeFileSystem::mappedPath(start_);
+    const std::string top = NativeFileSystem::mappedPath(window_->StartDir);
     if (native.starts_with(top)) {
         native.erase(0, top.size());
     }
