@@ -42,7 +42,7 @@ std::optional<std::size_t> accessMarker(const std::string& caption) {
             continue;
         }
         // A second "&NL" is reported on its own.
-        if (text::upper(caption.substr(i, 3)) == "&NL") {
+        if (text::upper(caption.substr(i, LineBreakCode.size())) == LineBreakCode) {
             continue;
         }
         return i;
@@ -110,8 +110,9 @@ void DiscCheck::checkCatalogueLines(const std::vector<std::string>& lines) {
         const int line = static_cast<int>(i + 1);
         if (slot == AlbumSlotCount) {
             problem(catalogueShown_, line,
-                    "more than 24 album lines (empty lines count too): this line and the album "
-                    "lines after it are not shown");
+                    "more than " + std::to_string(AlbumSlotCount) +
+                        " album lines (empty lines count too): this line and the album lines "
+                        "after it are not shown");
             return;
         }
         if (parsed.kind == SlotLineKind::Entry) {
@@ -130,10 +131,9 @@ void DiscCheck::checkEntry(int slot, int line, const std::string& text) {
 
     const std::string playlist = base + album.PlaylistFile;
     if (!fs_.isFile(playlist)) {
-        problem(
-            catalogueShown_, line,
-            "playlist " + album.PlaylistFile +
-                " not found: the tile says \"Playlist not Found!\" and its cover plays nothing");
+        problem(catalogueShown_, line,
+                "playlist " + album.PlaylistFile + " not found: the tile says " +
+                    quoted(PlaylistNotFound) + " and its cover plays nothing");
     } else {
         checkCase(catalogueShown_, line, playlist, album.PlaylistFile);
         checkPlaylist(playlist);
@@ -208,17 +208,20 @@ void DiscCheck::checkPlaylist(const std::string& playlist) {
 void DiscCheck::checkCaption(int slot, int line, const std::string& text) {
     const Label& caption = window_->Label1[slot];
     const std::string upper = text::upper(text::removeLeadingBlanks(text));
-    const long long code = text::find(upper, "&NL");
+    const long long code = text::find(upper, LineBreakCode);
     if (code > 0) {
         const AlbumSlot written = parseSlotLine(text).slot;
         const std::string shownText = written.Title + " " + written.CaptionSuffix;
         if (shownText.find("\r\n") == std::string::npos) {
             problem(catalogueShown_, line,
-                    "&NL stands at position " + std::to_string(code) +
-                        ", after 22 (counted from the first letter of the line), so the caption "
-                        "shows a blank there instead of a new line; shorten the text before it");
+                    "&NL stands at position " + std::to_string(code) + ", after " +
+                        std::to_string(LineBreakLimit) +
+                        " (counted from the first letter of the line), so the caption shows a "
+                        "blank there instead of a new line; shorten the text before it");
         }
-        if (const long long again = text::find(upper, "&NL", code + 3); again > 0) {
+        const auto codeLength = static_cast<long long>(LineBreakCode.size());
+        if (const long long again = text::find(upper, LineBreakCode, code + codeLength);
+            again > 0) {
             problem(catalogueShown_, line,
                     "only the first &NL breaks the caption; the one at position " +
                         std::to_string(again) + " shows as it stands");
