@@ -39,8 +39,11 @@ public:
     Form& form() const { return form_; }
     // Raises the form's load event, as one event.
     void load();
-    // The widget that draws a control, made now if the control has not been shown yet.
-    QWidget* widgetOf(const Control& control) const;
+    // The widget that draws a control; null while the control has never been shown.
+    const QWidget* widgetOf(const Control& control) const;
+    // The widget that draws a control, made now (hidden, like its control) if it has never been
+    // shown; null for a control of another form.
+    QWidget* ensureWidget(const Control& control);
     // A pixel rectangle for a rectangle in twips.
     static QRect toPixels(double left, double top, double width, double height);
 
