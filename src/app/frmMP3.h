@@ -65,6 +65,9 @@ public:
     void Label3_dblClick();
     void LaunchPlayer(const std::string& path);
 
+    // A cover and its caption are read out as the album's title.
+    std::string accessibleName(const Control& control) const override;
+
     // What the song list box holds: an album's songs or one of the three-line notices.
     enum class ListContent { Songs, Notice };
 

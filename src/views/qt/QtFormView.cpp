@@ -257,15 +257,6 @@ QRect QtFormView::toPixels(double left, double top, double width, double height)
                  std::max(0, pixels(height)));
 }
 
-void QtFormView::setAccessibleNames(AccessibleNames names) {
-    accessibleNames_ = std::move(names);
-    for (auto& cw : widgets_) {
-        if (cw) {
-            updateAccessibleName(*cw);
-        }
-    }
-}
-
 void QtFormView::load() {
     runEvent([this] { form_.load(); });
 }
@@ -433,10 +424,8 @@ void QtFormView::applyControl(ControlWidget& cw, Property p) {
 }
 
 void QtFormView::updateAccessibleName(ControlWidget& cw) {
-    std::string name;
-    if (accessibleNames_) {
-        name = accessibleNames_(cw.control());
-    }
+    // The form's name for it, shown without access-key markers; by default a label's caption.
+    std::string name = form_.accessibleName(cw.control());
     if (name.empty() && cw.control().kind() == ControlKind::Label) {
         name = static_cast<const Label&>(cw.control()).caption();
     }

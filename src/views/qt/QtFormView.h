@@ -47,11 +47,6 @@ public:
     // A pixel rectangle for a rectangle in twips.
     static QRect toPixels(double left, double top, double width, double height);
 
-    // The name a screen reader gives a control; the view shows it without access-key markers.
-    // By default a label's caption; a window sets the titles of its tiles here.
-    using AccessibleNames = std::function<std::string(const Control&)>;
-    void setAccessibleNames(AccessibleNames names);
-
     // From the control widgets.
     void mousePressed(Control& control, QWidget* source, QMouseEvent* event);
     void mouseReleased(Control& control, QWidget* source, QMouseEvent* event);
@@ -111,7 +106,6 @@ private:
     int eventDepth_ = 0;
     int applying_ = 0;
     std::optional<Press> press_;
-    AccessibleNames accessibleNames_;
 };
 
 } // namespace tb

@@ -353,12 +353,8 @@ TEST_F(QtViewTest, WindowHasNoMaximiseButtonAndShowsTheCatalogueCaption) {
 }
 
 TEST_F(QtViewTest, CaptionsAndCoversCarryTheAlbumTitle) {
-    // A caption's default name is its text as shown, without the access-key marker.
+    // The title as shown, without the access-key marker.
     EXPECT_EQ(widget(window.Label1[1])->accessibleName(), "Jazz Album");
-    view.setAccessibleNames([this](const Control& c) {
-        return c.name() == "Image1" ? window.AlbumSlots[static_cast<std::size_t>(c.index())].Title
-                                    : std::string();
-    });
     EXPECT_EQ(widget(window.Image1[0])->accessibleName(), "Rock Album");
     EXPECT_EQ(widget(window.Image1[1])->accessibleName(), "Jazz Album");
 }
