@@ -6,7 +6,7 @@
 #include "DocumentBuilder.h"
 #include "FieldInstruction.h"
 #include "PlainText.h"
-#include "Utf8.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -139,4 +139,14 @@ std::vector<std::string> splitLines(std::string_view text) {
     return lines;
 }
 
+std::vector<std::string> plainTextLines(std::string_view bytes) {
+    std::vector<std::string> lines = splitLines(decodeText(bytes));
+    for (std::string& line : lines) {
+        std::erase_if(line, [](char c) {
+            return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F;
+        });
+    }
+    return lines;
+}
+
 } // namespace tb

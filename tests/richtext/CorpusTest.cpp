@@ -3,7 +3,7 @@
 // may not fall below what the reader reached when these floors were set.
 #include "HtmlText.h"
 #include "richtext/RtfReader.h"
-#include "richtext/Utf8.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 #include <cstdio>
