@@ -3,6 +3,8 @@
 #include "Ascii.h"
 #include "CodePageTables.h"
 
+#include <utility>
+
 namespace tb::rtf {
 namespace {
 
@@ -98,6 +100,18 @@ CodePage CodePage::get(int number) {
 
 bool CodePage::known(int number) {
     return find(number) != nullptr;
+}
+
+int CodePage::canonical(int number) {
+    static constexpr std::pair<int, int> Aliases[] = {
+        {10001, 932}, {10002, 950}, {10003, 949}, {10008, 936}, {20936, 936}, {51949, 949},
+    };
+    for (const auto& [alias, page] : Aliases) {
+        if (alias == number) {
+            return page;
+        }
+    }
+    return number;
 }
 
 int CodePage::forCharset(int charset) {
