@@ -82,7 +82,7 @@ bool GroupState::applyFormatting(Word w, std::int32_t param, bool hasParam) {
         paragraph.alignment = Alignment::Left;
         return true;
     case Word::AlignCentre:
-        paragraph.alignment = Alignment::Center;
+        paragraph.alignment = Alignment::Centre;
         return true;
     case Word::AlignRight:
         paragraph.alignment = Alignment::Right;

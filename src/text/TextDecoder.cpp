@@ -10,7 +10,7 @@ namespace {
 
 // 0x80 to 0x9F of Windows-1252; the five unassigned bytes map to the control code of the same
 // value, as Windows itself does.
-constexpr std::array<char16_t, 32> cp1252High = {
+constexpr std::array<char16_t, 32> Cp1252High = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
@@ -111,7 +111,7 @@ std::string decodeText(std::string_view bytes) {
         if (b < 0x80) {
             out += ch;
         } else if (b < 0xA0) {
-            appendUtf8(out, cp1252High[b - 0x80]);
+            appendUtf8(out, Cp1252High[b - 0x80]);
         } else {
             appendUtf8(out, b);
         }

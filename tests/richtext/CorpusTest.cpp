@@ -271,7 +271,7 @@ std::string colourName(const std::optional<Rgb>& colour) {
 
 const char* alignName(Alignment a) {
     switch (a) {
-    case Alignment::Center:
+    case Alignment::Centre:
         return "center";
     case Alignment::Right:
         return "right";

@@ -7,7 +7,7 @@
 namespace tb::rtf {
 namespace {
 
-constexpr const char* colours = R"({\colortbl;\red255\green0\blue0;\red0\green0\blue255;})";
+constexpr const char* Colours = R"({\colortbl;\red255\green0\blue0;\red0\green0\blue255;})";
 
 CharFormat with(void (*change)(CharFormat&)) {
     CharFormat f;
@@ -30,7 +30,7 @@ class CharFormatting : public ::testing::TestWithParam<CharCase> {};
 // The run holding "x" has exactly the expected format, nothing else set.
 TEST_P(CharFormatting, OfTheMarkedText) {
     const StyledDocument doc =
-        RtfReader::read(std::string("{\\rtf1") + colours + GetParam().body + "}");
+        RtfReader::read(std::string("{\\rtf1") + Colours + GetParam().body + "}");
     const rtf::Run* run = test::runWith(doc, "x");
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->format, GetParam().expected);
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     Words, ParagraphFormatting,
     ::testing::Values(
         ParagraphCase{"Left", R"({\rtf1\qc\ql x\par})", ParagraphFormat{}},
-        ParagraphCase{"Center", R"({\rtf1\qc x\par})", aligned(Alignment::Center)},
+        ParagraphCase{"Centre", R"({\rtf1\qc x\par})", aligned(Alignment::Centre)},
         ParagraphCase{"Right", R"({\rtf1\qr x\par})", aligned(Alignment::Right)},
         ParagraphCase{"Justify", R"({\rtf1\qj x\par})", aligned(Alignment::Justify)},
         ParagraphCase{"DistributedIsJustified", R"({\rtf1\qd x\par})", aligned(Alignment::Justify)},
@@ -134,8 +134,8 @@ TEST(ParagraphFormatting, CarriesOnUntilPard) {
     const auto doc = RtfReader::read(R"({\rtf1\qc a\par b\par\pard c\par})");
     const auto paragraphs = test::paragraphsOf(doc);
     ASSERT_EQ(paragraphs.size(), 3u);
-    EXPECT_EQ(paragraphs[0]->format.alignment, Alignment::Center);
-    EXPECT_EQ(paragraphs[1]->format.alignment, Alignment::Center);
+    EXPECT_EQ(paragraphs[0]->format.alignment, Alignment::Centre);
+    EXPECT_EQ(paragraphs[1]->format.alignment, Alignment::Centre);
     EXPECT_EQ(paragraphs[2]->format.alignment, Alignment::Left);
 }
 

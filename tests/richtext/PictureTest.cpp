@@ -7,11 +7,11 @@ namespace tb::rtf {
 namespace {
 
 // A 1x1 PNG's bytes, as hex: the reader keeps them as they are, for the viewer to decode.
-constexpr const char* pngHex = "89504e470d0a1a0a0000000d49484452";
+constexpr const char* PngHex = "89504e470d0a1a0a0000000d49484452";
 
 TEST(Pictures, PngAndJpegKeptWithTheirGoalSize) {
     const auto doc = RtfReader::read(std::string(R"({\rtf1 a{\pict\pngblip\picw4\pich2)") +
-                                     R"(\picwgoal1440\pichgoal720 )" + pngHex +
+                                     R"(\picwgoal1440\pichgoal720 )" + PngHex +
                                      R"(}b{\pict\jpegblip\picw10\pich20\picscalex50 ffd8ff}})");
     ASSERT_EQ(doc.pictures.size(), 2u);
     EXPECT_EQ(doc.pictures[0].format, Picture::Format::Png);

@@ -129,7 +129,7 @@ private:
     static QTextBlockFormat blockFormat(const rtf::ParagraphFormat& p) {
         QTextBlockFormat format;
         switch (p.alignment) {
-        case rtf::Alignment::Center:
+        case rtf::Alignment::Centre:
             format.setAlignment(Qt::AlignHCenter);
             break;
         case rtf::Alignment::Right:
