@@ -1,5 +1,6 @@
 // Discs made carelessly, damaged or made to harm: each row gives the window a defined result.
 #include "Menu.h"
+#include "support/RowName.h"
 #include "text/TextDecoder.h"
 
 #include <fcntl.h>
@@ -11,6 +12,8 @@
 
 namespace tb::hostile {
 namespace {
+
+using testing::PrintTo;
 
 using namespace std::string_literals;
 
@@ -130,11 +133,7 @@ struct DiscCase {
     std::function<void(Menu&)> check;
 };
 
-void PrintTo(const DiscCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class HostileDisc : public testing::TestWithParam<DiscCase> {};
+class HostileDisc : public ::testing::TestWithParam<DiscCase> {};
 
 TEST_P(HostileDisc, GivesADefinedResult) {
     Disc disc;
@@ -441,7 +440,7 @@ const DiscCase discCases[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Discs, HostileDisc, testing::ValuesIn(discCases),
+INSTANTIATE_TEST_SUITE_P(Discs, HostileDisc, ::testing::ValuesIn(discCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Line 2 asks for columns; three albums would get 3 by the rule.
@@ -451,11 +450,7 @@ struct ColumnCase {
     int columns;
 };
 
-void PrintTo(const ColumnCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class ColumnRequestLine : public testing::TestWithParam<ColumnCase> {};
+class ColumnRequestLine : public ::testing::TestWithParam<ColumnCase> {};
 
 TEST_P(ColumnRequestLine, FallsBackToTheRuleUnlessUsable) {
     Disc disc;
@@ -475,7 +470,7 @@ const ColumnCase columnCases[] = {
     {"huge_digit_run", "99999999999999999999999999999999999999999", 3},
 };
 
-INSTANTIATE_TEST_SUITE_P(Requests, ColumnRequestLine, testing::ValuesIn(columnCases),
+INSTANTIATE_TEST_SUITE_P(Requests, ColumnRequestLine, ::testing::ValuesIn(columnCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The disc folder removed under the program: nothing is looked for elsewhere.
