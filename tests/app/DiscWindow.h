@@ -41,8 +41,8 @@ struct DiscWindow {
     frmMP3 w{fs, launcher, pictures, [this](const std::string& m) { reports.push_back(m); }};
 };
 
-// The catalogue of the worked example, its playlists but MISSING.M3U, and every cover.
-inline void writeWorkedExample(const TempDir& disc, const std::string& folder = "") {
+// The example disc: its catalogue, its playlists but MISSING.M3U, and every cover.
+inline void writeExampleDisc(const TempDir& disc, const std::string& folder = "") {
     disc.write(folder + "Tunebank.ini", "Music of the Year\n"
                                         "\n"
                                         "; one comment line\n"
