@@ -120,6 +120,7 @@ private:
     void readCatalogue();
     void layOutGrid();
     void showNotice(const std::string& first, const std::string& second, const std::string& third);
+    void showMissingPlaylist(const std::string& playlist);
     void showContentFile(const std::string& path, ContentKind kind);
 
     FileSystem& fs_;

@@ -210,8 +210,4 @@ std::string fromCode(long code) {
     return out;
 }
 
-std::string fromInt(long long v) {
-    return std::to_string(v);
-}
-
 } // namespace tb::text

@@ -1,11 +1,14 @@
 // Character and paragraph formatting: each word a group's state takes, its parameter forms,
 // and how groups, \plain and \pard scope them.
 #include "ReadHelpers.h"
+#include "support/RowName.h"
 
 #include <gtest/gtest.h>
 
 namespace tb::rtf {
 namespace {
+
+using testing::PrintTo;
 
 constexpr const char* Colours = R"({\colortbl;\red255\green0\blue0;\red0\green0\blue255;})";
 
@@ -20,10 +23,6 @@ struct CharCase {
     std::string body; // after the colour table
     CharFormat expected;
 };
-
-void PrintTo(const CharCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class CharFormatting : public ::testing::TestWithParam<CharCase> {};
 
@@ -92,10 +91,6 @@ struct ParagraphCase {
     const char* rtf;
     ParagraphFormat expected; // of the first paragraph
 };
-
-void PrintTo(const ParagraphCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ParagraphFormatting : public ::testing::TestWithParam<ParagraphCase> {};
 

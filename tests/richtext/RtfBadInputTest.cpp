@@ -1,5 +1,6 @@
 // Input no writer meant: every case gives a defined document, with what could be read kept.
 #include "ReadHelpers.h"
+#include "support/RowName.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -7,16 +8,14 @@
 namespace tb::rtf {
 namespace {
 
+using testing::PrintTo;
+
 struct BadCase {
     const char* name;
     std::string input;
     std::string text;
     bool truncated;
 };
-
-void PrintTo(const BadCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class BadInput : public ::testing::TestWithParam<BadCase> {};
 

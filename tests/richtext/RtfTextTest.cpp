@@ -1,11 +1,14 @@
 // What text the reader finds: syntax, destinations kept out, special characters and code
 // pages. Each row is an RTF fragment and the text tunebank-rtf --text prints for it.
 #include "ReadHelpers.h"
+#include "support/RowName.h"
 
 #include <gtest/gtest.h>
 
 namespace tb::rtf {
 namespace {
+
+using testing::PrintTo;
 
 using namespace std::string_literals;
 
@@ -14,10 +17,6 @@ struct TextCase {
     std::string rtf;
     std::string text;
 };
-
-void PrintTo(const TextCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class RtfText : public ::testing::TestWithParam<TextCase> {};
 
