@@ -31,6 +31,4 @@ std::optional<double> leadingNumber(std::string_view s);
 long codeAt(std::string_view s, long long pos);
 std::string fromCode(long code);
 
-std::string fromInt(long long v);
-
 } // namespace tb::text

@@ -1,4 +1,6 @@
 // Runs tunebank-check on small discs made here, each broken in one way.
+#include "support/RowName.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -16,6 +18,8 @@
 #include <vector>
 
 namespace {
+
+using tb::testing::PrintTo;
 
 namespace fs = std::filesystem;
 
@@ -135,10 +139,6 @@ struct Case {
     std::function<void(const Disc&)> breakIt;
     std::vector<Expected> problems; // in the order reported; none means a clean disc
 };
-
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class BrokenDisc : public testing::TestWithParam<Case> {};
 
