@@ -1,13 +1,16 @@
 # tunebank_test(name SOURCES files... [LIBRARIES libs...] [DEFINITIONS defs...]
-#               [PREFIX prefix] [PROPERTIES props...] [QT])
+#               [PREFIX prefix] [PROPERTIES props...] [QT] [OWN_MAIN])
 # One GoogleTest program of a tests/ folder, built with the project's warnings, its cases
-# registered with CTest one by one. QT gives it the main that makes a QApplication first.
+# registered with CTest one by one. QT gives it the main that makes a QApplication first;
+# OWN_MAIN says that one of the sources has its main.
 function(tunebank_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "QT" "PREFIX" "SOURCES;LIBRARIES;DEFINITIONS;PROPERTIES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "QT;OWN_MAIN" "PREFIX" "SOURCES;LIBRARIES;DEFINITIONS;PROPERTIES")
     add_executable(${name} ${arg_SOURCES})
     if(arg_QT)
         target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/QtTestMain.cpp)
         target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} Qt6::Test GTest::gtest)
+    elseif(arg_OWN_MAIN)
+        target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest)
     else()
         target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest_main)
     endif()
