@@ -334,6 +334,12 @@ void fillTextDocument(QTextDocument& target, const rtf::StyledDocument& source) 
 }
 
 void showRichText(QTextEdit& edit, std::string_view bytes) {
+    replaceDocument(edit, [bytes](QTextDocument& document) {
+        fillTextDocument(document, rtf::RtfReader::read(bytes));
+    });
+}
+
+void replaceDocument(QTextEdit& edit, const std::function<void(QTextDocument&)>& fill) {
     // Filled in the box, the document would be laid out again after every insert; filled apart
     // and handed over whole, it is laid out once, the visible part first.
     QTextDocument* old = edit.document();
@@ -344,7 +350,7 @@ void showRichText(QTextEdit& edit, std::string_view bytes) {
     document->setDefaultFont(old->defaultFont());
     document->setDefaultTextOption(old->defaultTextOption());
     document->setDocumentMargin(old->documentMargin());
-    fillTextDocument(*document, rtf::RtfReader::read(bytes));
+    fill(*document);
     edit.setDocument(document);
     // The scroll bars keep their place across documents; new content shows from its start.
     edit.horizontalScrollBar()->setValue(0);

@@ -51,7 +51,7 @@ private:
         const std::string& bytes = control().content();
         switch (control().contentKind()) {
         case ContentKind::Empty:
-            clear();
+            replaceDocument(*this, [](QTextDocument&) {});
             break;
         case ContentKind::PlainText: {
             // A final line end does not start another line.
@@ -61,7 +61,9 @@ private:
             } else if (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) {
                 text.chop(1);
             }
-            setPlainText(shownPlainText(text));
+            replaceDocument(*this, [&text](QTextDocument& document) {
+                document.setPlainText(shownPlainText(text));
+            });
             break;
         }
         case ContentKind::RichText:

@@ -16,6 +16,7 @@
 #include <QListView>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <cmath>
@@ -43,7 +44,9 @@ std::unique_ptr<MemoryFileSystem> testDisc() {
                                           "JAZZ;Jazz &Album;B\r\nFOLK;Folk Songs\r\n");
     fs->addFile("C:\\DISC\\ROCK.BMP", testing::bmpFile(64, 64));
     fs->addFile("C:\\DISC\\ROCK.M3U", "ROCK\\01 First.mp3\r\nROCK\\02 Second.mp3\r\n");
-    fs->addFile("C:\\DISC\\ROCK.RTF", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Rock notes\\par}");
+    fs->addFile("C:\\DISC\\ROCK.RTF", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}"
+                                      "{\\colortbl;\\red0\\green0\\blue255;}"
+                                      "\\f0\\cf1\\b\\fs40 Rock notes\\par}");
     fs->addFile("C:\\DISC\\JAZZ.BMP", pngBytes(48, Qt::blue));
     fs->addFile("C:\\DISC\\JAZZ.M3U", "JAZZ\\Blue.mp3\r\n");
     fs->addFile("C:\\DISC\\JAZZ.TXT", "Jazz notes\r\n");
@@ -156,6 +159,25 @@ TEST_F(QtViewTest, RightPressOnCoverShowsNotesAndSwallowsItsClick) {
     // The next left click is the user's again.
     clickOn(window.Image1[0]);
     EXPECT_EQ(launcher.launches().size(), 1u);
+}
+
+TEST_F(QtViewTest, PlainNotesLookTheSameAfterRichOnes) {
+    const auto firstCharacter = [this] {
+        auto* box = qobject_cast<QTextEdit*>(widget(window.RTFBox1));
+        QTextCursor cursor(box->document());
+        cursor.movePosition(QTextCursor::NextCharacter);
+        return cursor.charFormat();
+    };
+    clickOn(window.Image1[1], Qt::RightButton);
+    const QTextCharFormat plain = firstCharacter();
+    clickOn(window.Image1[0], Qt::RightButton);
+    ASSERT_EQ(firstCharacter().fontWeight(), QFont::Bold);
+    clickOn(window.Image1[1], Qt::RightButton);
+    const QTextCharFormat again = firstCharacter();
+    EXPECT_EQ(again.fontWeight(), plain.fontWeight());
+    EXPECT_EQ(again.foreground(), plain.foreground());
+    EXPECT_EQ(again.fontPointSize(), plain.fontPointSize());
+    EXPECT_TRUE(again == plain);
 }
 
 TEST_F(QtViewTest, HiddenBoxesGetTheirWidgetsWhenFirstShown) {
