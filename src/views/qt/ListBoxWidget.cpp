@@ -9,12 +9,16 @@
 namespace tb {
 namespace {
 
+// A row of the list box is this high in every theme and script, as the lists' heights assume.
+constexpr double RowHeight = 200;
+
 // The list box: one column of lines, one selected at a time.
 class ListBoxWidget final : public EngineWidget<QListView, ListBox> {
 public:
     using EngineWidget::EngineWidget;
 
     void setUp() {
+        model_.setRowHeight(QtFormView::toPixels(0, 0, 0, RowHeight).height());
         setModel(&model_);
         setUniformItemSizes(true);
         setSelectionMode(QAbstractItemView::SingleSelection);

@@ -114,10 +114,7 @@ QtFormView::QtFormView(Form& form, QWidget* parent) : QWidget(parent), form_(for
     setFont(captionFont(QApplication::font(), CaptionBoxPixels));
     // The window paints its own light grey; under a dark desktop theme the system colours
     // (caption text above all) would be light on light, so the window keeps a light palette.
-    if (palette().color(QPalette::WindowText).lightness() >
-        palette().color(QPalette::Window).lightness()) {
-        setPalette(QPalette(QColor(0xF0, 0xF0, 0xF0)));
-    }
+    setPalette(windowPalette());
     applyWindowFlags();
 
     // A hidden control (the list, the notes, the key box) gets its widget when first shown.

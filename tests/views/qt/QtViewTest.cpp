@@ -7,6 +7,7 @@
 #include "support/MemoryFileSystem.h"
 #include "system/RecordingLauncher.h"
 #include "views/qt/CaptionLayout.h"
+#include "views/qt/QtColours.h"
 #include "views/qt/QtFormView.h"
 #include "views/qt/QtPictureLoader.h"
 
@@ -474,6 +475,66 @@ TEST(QtViewThemeTest, DarkDesktopThemeStillGivesDarkCaptionsOnTheGreyWindow) {
         }
     }
     EXPECT_LT(darkest, 80) << "caption text must stand out dark against the light grey";
+}
+
+// A desktop theme that turns dark while the window is open, and colours and sizes kinds of
+// widgets of its own, as platform themes do.
+TEST(QtViewThemeTest, DarkThemeOfEachKindOfWidgetLeavesTheWindowLightAndRowsTheirHeight) {
+    auto fs = testDisc();
+    fs->addFile("C:\\DISC\\ROCK.M3U", [] {
+        std::string songs;
+        for (int i = 1; i <= 12; ++i) {
+            songs += "ROCK\\Song " + std::to_string(i) + ".mp3\r\n";
+        }
+        return songs;
+    }());
+    RecordingLauncher launcher;
+    QtPictureLoader pictures{*fs};
+    frmMP3 window{*fs, launcher, pictures, [](const std::string&) {}};
+    QtFormView view{window};
+    view.load();
+
+    const QPalette savedPalette = QApplication::palette();
+    const QFont savedFont = QApplication::font();
+    QPalette dark(QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    QFont big = savedFont;
+    big.setPixelSize(22);
+    const char* kinds[] = {"QPushButton", "QAbstractItemView", "QListView", "QTextEdit",
+                           "QLineEdit"};
+    QApplication::setPalette(dark);
+    for (const char* kind : kinds) {
+        QApplication::setPalette(dark, kind);
+        QApplication::setFont(big, kind);
+    }
+    view.runEvent([&] { window.Label1_Click(0); });
+    const QWidget* help = view.widgetOf(window.Help);
+    const QColor helpFace = help->palette().color(QPalette::Button);
+    const QColor helpText = help->palette().color(QPalette::ButtonText);
+    auto* list = qobject_cast<QListView*>(view.ensureWidget(window.lstList));
+    ASSERT_NE(list, nullptr);
+    const QColor listText = list->palette().color(QPalette::Text);
+    const QColor caption =
+        toQColor(window.Label1[1].foreColor(), view.widgetOf(window.Label1[1])->palette());
+    for (const char* kind : kinds) {
+        QApplication::setPalette(savedPalette, kind);
+        QApplication::setFont(savedFont, kind);
+    }
+    QApplication::setPalette(savedPalette);
+
+    EXPECT_GT(helpFace.lightness(), 150);
+    EXPECT_LT(helpText.lightness(), 80);
+    EXPECT_LT(listText.lightness(), 80);
+    EXPECT_LT(caption.lightness(), 80);
+    // Rows of 200 twips: a list of twelve songs, 2010 twips high, shows ten of them whole.
+    const int viewport = list->viewport()->height();
+    EXPECT_EQ(list->visualRect(list->model()->index(0, 0)).height(),
+              QtFormView::toPixels(0, 0, 0, 200).height());
+    EXPECT_LE(list->visualRect(list->model()->index(9, 0)).bottom(), viewport - 1);
+    EXPECT_GT(list->visualRect(list->model()->index(10, 0)).bottom(), viewport - 1);
 }
 
 } // namespace
