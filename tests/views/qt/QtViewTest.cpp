@@ -217,6 +217,22 @@ TEST_F(QtViewTest, PressesOnTransparentLabelsGoToThemNotToTheWindow) {
     }
 }
 
+TEST_F(QtViewTest, BorderedCaptionIsOneLineAllRound) {
+    view.runEvent([&] { window.Label1[0].setBorderStyle(1); });
+    const QImage label = widget(window.Label1[0])->grab().toImage();
+    const QImage background = view.grab(QRect(bareSpot(), QSize(1, 1))).toImage();
+    const int ground = QColor(background.pixel(0, 0)).lightness();
+    const int w = label.width();
+    const int h = label.height();
+    const QPoint edges[] = {{w / 2, 0}, {w / 2, h - 1}, {0, h / 2}, {w - 1, h / 2}};
+    const QRgb top = label.pixel(edges[0]);
+    for (const QPoint& at : edges) {
+        SCOPED_TRACE(QString("%1,%2").arg(at.x()).arg(at.y()).toStdString());
+        EXPECT_EQ(label.pixel(at), top);
+        EXPECT_LT(QColor(label.pixel(at)).lightness(), ground - 60);
+    }
+}
+
 TEST_F(QtViewTest, PressOnTheBareWindowHidesTheBoxWithAnyButton) {
     for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
         SCOPED_TRACE(b);
