@@ -349,6 +349,24 @@ void QtFormView::flush() {
     syncFocus();
 }
 
+bool QtFormView::keptInside(const Control& c) {
+    return c.kind() == ControlKind::TextBox || c.kind() == ControlKind::CommandButton;
+}
+
+QRect QtFormView::placeOf(const Control& c) const {
+    QRect r = toPixels(c.left(), c.top(), c.width(), c.height());
+    if (keptInside(c)) {
+        // A box or a button the edge would cut moves in, as far as it fits; only the popups
+        // stand where the rules put them.
+        const QSize client = clientSize();
+        r.moveRight(std::min(r.right(), client.width() - 1));
+        r.moveBottom(std::min(r.bottom(), client.height() - 1));
+        r.moveLeft(std::max(r.left(), 0));
+        r.moveTop(std::max(r.top(), 0));
+    }
+    return r;
+}
+
 QSize QtFormView::clientSize() const {
     const QRect r = toPixels(0, 0, form_.width() - FrameWidth, form_.height() - FrameHeight);
     return QSize(std::max(1, r.width()), std::max(1, r.height()));
@@ -376,6 +394,11 @@ void QtFormView::applyForm(Property p) {
         if (size() != clientSize()) {
             resize(clientSize());
         }
+        for (auto& cw : widgets_) {
+            if (cw && keptInside(cw->control())) {
+                cw->widget()->setGeometry(placeOf(cw->control()));
+            }
+        }
         break;
     case Property::Visible:
         if (form_.visible()) {
@@ -400,7 +423,7 @@ void QtFormView::applyControl(ControlWidget& cw, Property p) {
     QWidget* w = cw.widget();
     switch (p) {
     case Property::Geometry:
-        w->setGeometry(toPixels(c.left(), c.top(), c.width(), c.height()));
+        w->setGeometry(placeOf(c));
         break;
     case Property::Visible:
         w->setVisible(c.visible());

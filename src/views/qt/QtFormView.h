@@ -79,6 +79,10 @@ private:
     void syncFocus();
     void applyWindowFlags();
     QSize clientSize() const;
+    // Where a control's widget stands: its place in pixels, for a text box or a button moved
+    // inside the client area where the window's edge would cut it.
+    QRect placeOf(const Control& control) const;
+    static bool keptInside(const Control& control);
     std::unique_ptr<ControlWidget> makeWidget(Control& control);
     // Makes the widget of the control at index i in its place of stacking and focus order,
     // in step with every property.

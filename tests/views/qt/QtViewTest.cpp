@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QLineEdit>
 #include <QListView>
 #include <QTest>
 #include <QTextBlock>
@@ -115,8 +116,13 @@ TEST_F(QtViewTest, GeometryInPixelsIsTwipsOverFifteen) {
     const auto px = [](double twips) { return static_cast<int>(std::lround(twips / 15)); };
     for (Control* c : window.controls()) {
         SCOPED_TRACE(c->displayName());
-        EXPECT_EQ(widget(*c)->geometry(),
-                  QRect(px(c->left()), px(c->top()), px(c->width()), px(c->height())));
+        QRect expected(px(c->left()), px(c->top()), px(c->width()), px(c->height()));
+        if (c == &window.txtText1) {
+            // Its place, window height - 675, is a pixel lower than the window shows; it moves up.
+            ASSERT_EQ(expected.bottom(), view.height());
+            expected.moveBottom(view.height() - 1);
+        }
+        EXPECT_EQ(widget(*c)->geometry(), expected);
         EXPECT_EQ(widget(*c)->isVisible(), c->visible());
     }
     // The client area is the outer size less the fixed frame.
@@ -368,6 +374,39 @@ TEST_F(QtViewTest, FocusOrderAndFocusFollowBothWays) {
         EXPECT_EQ(QApplication::focusWidget(), widget(*window.focusedControl()));
     }
     EXPECT_EQ(order, (std::vector<std::string>{"RTFBox1", "Help", "txtText1", "lstList"}));
+}
+
+// The demo's way: a light background picture over the window's grey.
+class QtViewOnPictureTest : public QtViewTest {
+protected:
+    void SetUp() override {
+        fs->addFile("C:\\DISC\\BG_TBNK.BMP", pngBytes(400, Qt::white));
+        QtViewTest::SetUp();
+    }
+};
+
+TEST_F(QtViewOnPictureTest, CreditKeyBoxShowsTheWindowThroughItInsideTheWindow) {
+    QWidget* box = widget(window.txtText1);
+    const QRect area = box->geometry();
+    EXPECT_TRUE(view.rect().contains(area)) << "cut by the window's edge";
+    const QImage before = view.grab(area).toImage();
+    window.Label3_dblClick();
+    ASSERT_TRUE(box->isVisible());
+    const QImage shown = view.grab(area).toImage();
+    // No frame and no ground of its own: round its edge the window shows as it did.
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (x < 2 || y < 2 || x >= shown.width() - 2 || y >= shown.height() - 2) {
+                ASSERT_EQ(shown.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+            }
+        }
+    }
+    // Tabbing in leaves the key word as it is, not selected.
+    for (int i = 0; i < 4 && QApplication::focusWidget() != box; ++i) {
+        typeKey(Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(box)->hasSelectedText());
 }
 
 TEST_F(QtViewTest, TypingInTheTextBoxChangesTheCreditKey) {
