@@ -391,8 +391,15 @@ void QtFormView::applyForm(Property p) {
         setWindowTitle(QString::fromStdString(form_.caption()));
         break;
     case Property::Geometry:
-        if (size() != clientSize()) {
-            resize(clientSize());
+        if (form_.maxButton()) {
+            if (size() != clientSize()) {
+                resize(clientSize());
+            }
+        } else if (size() != clientSize() || minimumSize() != clientSize() ||
+                   maximumSize() != clientSize()) {
+            // Without a maximise button the window keeps the size the form gives it: the
+            // window manager is told so and offers neither maximising nor resizing.
+            setFixedSize(clientSize());
         }
         for (auto& cw : widgets_) {
             if (cw && keptInside(cw->control())) {

@@ -21,6 +21,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QWindow>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -417,8 +418,17 @@ TEST_F(QtViewTest, TypingInTheTextBoxChangesTheCreditKey) {
     EXPECT_EQ(window.txtText1.text().back(), 'x');
 }
 
-TEST_F(QtViewTest, UserResizeReportsClientAreaPlusFrame) {
+TEST_F(QtViewTest, WindowOfFixedSizeCannotBeResized) {
+    const QSize size = view.size();
+    EXPECT_EQ(view.minimumSize(), size);
+    EXPECT_EQ(view.maximumSize(), size);
     view.resize(300, 200);
+    EXPECT_EQ(view.size(), size);
+}
+
+TEST_F(QtViewTest, UserResizeReportsClientAreaPlusFrame) {
+    // A window manager that ignores the fixed size can still give the window another one.
+    view.windowHandle()->resize(300, 200);
     QApplication::processEvents();
     EXPECT_EQ(window.width(), 300 * 15 + 120);
     EXPECT_EQ(window.height(), 200 * 15 + 405);
