@@ -60,6 +60,8 @@ public:
     void RTFBox1_KeyPress(int& KeyAscii);
     void lstList_dblClick();
     void lstList_KeyPress(int& KeyAscii);
+    void Help_KeyPress(int& KeyAscii);
+    void txtText1_KeyPress(int& KeyAscii);
     void Image1_Click(int Index);
     void Image1_MouseDown(int Index, int Button, int Shift, double X, double Y);
     void Label1_Click(int Index);

@@ -285,6 +285,14 @@ TEST_F(QtViewTest, EscInTheNotesClosesThem) {
     EXPECT_FALSE(widget(window.RTFBox1)->isVisible());
 }
 
+TEST_F(QtViewTest, EscClosesTheHelpPageWithTheFocusOnTheButton) {
+    clickOn(window.Help);
+    ASSERT_TRUE(widget(window.RTFBox1)->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), widget(window.Help));
+    typeKey(Qt::Key_Escape);
+    EXPECT_FALSE(widget(window.RTFBox1)->isVisible());
+}
+
 TEST_F(QtViewTest, ClickOnTheBoxHidesIt) {
     clickOn(window.Help);
     clickOn(window.RTFBox1);
