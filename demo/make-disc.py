@@ -723,8 +723,9 @@ HELP_RTF = rtf([
            r"close it. While a list is open, its caption is drawn in {\cf1 red}."),
     bullet(r"{\b Double-click a song} in the list to play just that song."),
     bullet(r"{\b Right-click a cover} to read the album's notes, when it has some."),
-    bullet(r"{\b Esc} closes the song list and the notes. A click on the notes or on "
-           r"the window's background closes them too."),
+    bullet(r"{\b Esc} closes the song list, the notes and this page. A click on the "
+           r"notes, on this page or on the window's background closes the notes and this "
+           r"page; the song list stays open."),
     bullet(r"{\b The ? button} shows this page."),
     r"\pard\par",
     r"A caption that reads {\cf1\b Playlist not Found!} marks an album whose "
