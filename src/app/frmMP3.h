@@ -74,6 +74,9 @@ public:
     };
     std::optional<NotesFile> notesFile(const std::string& infoBase) const;
 
+    // A cover and its caption are read out as the album's title.
+    std::string accessibleName(const Control& control) const override;
+
     // What the song list box holds: an album's songs or one of the three-line notices.
     enum class ListContent { Songs, Notice };
 

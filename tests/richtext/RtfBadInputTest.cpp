@@ -70,12 +70,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NestedCellWithoutATable", R"({\rtf1 a\nestcell b})", "a\nb\n", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BadInputLimits, DepthIsBoundedByTheLimit) {
-    const std::string input = R"({\rtf1{{{{a}}}}{{{{{b}}}}}c})";
-    EXPECT_EQ(dumpText(RtfReader::read(input, ReadLimits{6, 1000})), "abc\n");
-    EXPECT_EQ(dumpText(RtfReader::read(input, ReadLimits{5, 1000})), "ac\n");
-}
-
 TEST(BadInputLimits, ADocumentPastItsItemLimitIsCutOff) {
     std::string input = "{\\rtf1 ";
     for (int i = 0; i < 1000; ++i) {

@@ -1,8 +1,8 @@
 // tunebank-check: tells a disc's author what the menu will make of the disc.
-#include "CaptionFit.h"
 #include "DiscCheck.h"
 #include "Preview.h"
 #include "system/NativeFileSystem.h"
+#include "views/qt/CaptionLayout.h"
 #include "views/qt/QtFormView.h"
 #include "views/qt/QtPictureLoader.h"
 
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     tb::QtPictureLoader pictures(fs);
     const tb::QtFormView* shownBy = nullptr;
     tb::check::DiscCheck check(fs, pictures, [&shownBy](const tb::Label& caption) {
-        return tb::check::captionFits(*shownBy, caption);
+        return tb::captionFits(*shownBy, caption);
     });
     tb::QtFormView view(check.window());
     shownBy = &view;
