@@ -12,9 +12,6 @@
 namespace tb::check {
 namespace {
 
-constexpr const char* HelpFile = "HELP.RTF";
-constexpr const char* BackgroundFile = "BG_TBNK.BMP";
-
 std::string quoted(const std::string& s) {
     return "\"" + s + "\"";
 }
@@ -45,7 +42,7 @@ std::optional<std::size_t> accessMarker(const std::string& caption) {
             continue;
         }
         // A second "&NL" is reported on its own.
-        if (text::upper(caption.substr(i, 3)) == "&NL") {
+        if (text::upper(caption.substr(i, 3)) == LineBreakCode) {
             continue;
         }
         return i;
@@ -172,13 +169,13 @@ void DiscCheck::checkEntry(int slot, int line, const std::string& text) {
         text::left(playlist, static_cast<long long>(text::length(playlist)) - 4);
     const std::string written = text::left(
         album.PlaylistFile, static_cast<long long>(text::length(album.PlaylistFile)) - 4);
-    if (fs_.isFile(notes + ".RTF")) {
-        checkCase(catalogueShown_, line, notes + ".RTF", written + ".RTF");
+    if (fs_.isFile(notes + RichNotesExtension)) {
+        checkCase(catalogueShown_, line, notes + RichNotesExtension, written + RichNotesExtension);
     } else if (fs_.isFile(notes + ".TXT")) {
         checkCase(catalogueShown_, line, notes + ".TXT", written + ".TXT");
     } else {
         report(Level::Note, catalogueShown_, line,
-               "no album notes, neither " + written + ".RTF nor " + written +
+               "no album notes, neither " + written + RichNotesExtension + " nor " + written +
                    ".TXT: a right click on the cover shows nothing");
     }
 
@@ -226,7 +223,7 @@ void DiscCheck::checkPlaylist(const std::string& playlist) {
 void DiscCheck::checkCaption(int slot, int line, const std::string& text) {
     const Label& caption = window_->Label1[slot];
     const std::string upper = text::upper(text::removeLeadingBlanks(text));
-    const long long code = text::find(upper, "&NL");
+    const long long code = text::find(upper, LineBreakCode);
     if (code > 0) {
         const AlbumSlot written = parseSlotLine(text).slot;
         const std::string shownText = written.Title + " " + written.CaptionSuffix;
@@ -236,7 +233,7 @@ void DiscCheck::checkCaption(int slot, int line, const std::string& text) {
                        ", after 22 (counted from the first letter of the line), so the caption "
                        "shows a blank there instead of a new line; shorten the text before it");
         }
-        if (const long long again = text::find(upper, "&NL", code + 3); again > 0) {
+        if (const long long again = text::find(upper, LineBreakCode, code + 3); again > 0) {
             report(Level::Warning, catalogueShown_, line,
                    "only the first &NL breaks the caption; the one at position " +
                        std::to_string(again) + " shows as it stands");
