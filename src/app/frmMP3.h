@@ -28,6 +28,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,11 +66,23 @@ public:
     void Label3_dblClick();
     void LaunchPlayer(const std::string& path);
 
+    // The notes a right-button press on a cover shows: beside the playlist whose name without
+    // extension is infoBase, RTF first, else plain text; none when the disc has neither.
+    struct NotesFile {
+        std::string path;
+        ContentKind kind;
+    };
+    std::optional<NotesFile> notesFile(const std::string& infoBase) const;
+
+    // A cover and its caption are read out as the album's title.
+    std::string accessibleName(const Control& control) const override;
+
     // What the song list box holds: an album's songs or one of the three-line notices.
     enum class ListContent { Songs, Notice };
 
     // State: fields of the window, empty or 0 until a handler writes them.
     std::string BaseDir;
+    std::string StartDir; // the directory the program started in, ending in a backslash
     std::string PlayerCmd;
     std::string Quote;
     std::array<AlbumSlot, AlbumSlotCount> AlbumSlots{};
@@ -95,6 +108,8 @@ public:
     static constexpr std::size_t TextFileLimit = 32u << 20;
 
 private:
+    // The tooltip of the strips between the tiles.
+    static constexpr const char* VersionText = "Tunebank 1.10 (00-06-01)";
     // The key the text box holds at design time; with it the credit reads "Tunebank Team 2026".
     static constexpr const char* CreditKeyWord = "melody";
     // The song list's height for a three-line notice.
@@ -105,6 +120,7 @@ private:
     void readCatalogue();
     void layOutGrid();
     void showNotice(const std::string& first, const std::string& second, const std::string& third);
+    void showMissingPlaylist(const std::string& playlist);
     void showContentFile(const std::string& path, ContentKind kind);
 
     FileSystem& fs_;

@@ -13,6 +13,11 @@ namespace tb {
 class Control;
 class Form;
 
+// A window's outer size is its client area plus this fixed frame, in twips, whatever decoration
+// the window manager draws; the logic lays out in outer sizes.
+inline constexpr int FrameWidth = 120;
+inline constexpr int FrameHeight = 405;
+
 // Told of every property change of a form and its controls; the Qt view is one.
 class FormObserver {
 public:
@@ -62,6 +67,9 @@ public:
     const std::vector<Control*>& controls() const { return controls_; }
     void registerControl(Control& control) { controls_.push_back(&control); }
     Control* findControl(const std::string& name, int index = -1) const;
+
+    // The name a screen reader gives a control; empty for the view's own (a label's caption).
+    virtual std::string accessibleName(const Control&) const { return {}; }
 
     void setObserver(FormObserver* observer) { observer_ = observer; }
     void notify(Control& control, Property p);

@@ -210,15 +210,11 @@ long codeAt(std::string_view s, long long pos) {
 
 std::string fromCode(long code) {
     std::string out;
-    if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    if (code < 0 || code > 0x10FFFF) {
         code = 0xFFFD;
     }
     appendUtf8(out, static_cast<char32_t>(code));
     return out;
-}
-
-std::string fromInt(long long v) {
-    return std::to_string(v);
 }
 
 } // namespace tb::text

@@ -35,6 +35,4 @@ char32_t nextCode(std::string_view s, std::size_t& at);
 long codeAt(std::string_view s, long long pos);
 std::string fromCode(long code);
 
-std::string fromInt(long long v);
-
 } // namespace tb::text

@@ -23,4 +23,8 @@ bool hasUtf16Mark(std::string_view bytes);
 // Lines split at CR LF, CR or LF; a final line end does not start another line.
 std::vector<std::string> splitLines(std::string_view text);
 
+// A plain-text file's lines as a viewer shows them: decoded as decodeText does, split as
+// splitLines does, and with the control characters other than the tab left out.
+std::vector<std::string> plainTextLines(std::string_view bytes);
+
 } // namespace tb

@@ -1,4 +1,6 @@
 // Runs tunebank-check on small discs made here, each broken in one way.
+#include "support/RowName.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
@@ -21,6 +23,8 @@
 #include <vector>
 
 namespace {
+
+using tb::testing::PrintTo;
 
 namespace fs = std::filesystem;
 
@@ -161,10 +165,6 @@ struct Case {
     std::function<void(const Disc&)> breakIt;
     std::vector<Expected> findings; // in the order reported; none means a clean disc
 };
-
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class BrokenDisc : public testing::TestWithParam<Case> {};
 

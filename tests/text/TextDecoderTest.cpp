@@ -107,5 +107,16 @@ TEST(ToWindows1252, GivesNothingForCharactersItLacksOrForBrokenUtf8) {
     EXPECT_EQ(toWindows1252("ab\xC3"), std::nullopt);
 }
 
+TEST(PlainTextLines, DecodedSplitAndWithoutControlCharacters) {
+    EXPECT_EQ(plainTextLines("a\x01\tb\x7F\r\nc\x93"
+                             "d\x94\r\n"),
+              (std::vector<std::string>{"a\tb", "c\u201cd\u201d"}));
+    // Control characters count once decoded: in UTF-16 their bytes are not the ones seen.
+    EXPECT_EQ(plainTextLines("\xFF\xFE"
+                             "a\0\x1B\0\r\0\n\0\0\0b\0"s),
+              (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(plainTextLines(""), std::vector<std::string>{});
+}
+
 } // namespace
 } // namespace tb

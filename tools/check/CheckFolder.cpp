@@ -1,8 +1,8 @@
 #include "CheckFolder.h"
 
-#include "CaptionFit.h"
 #include "Preview.h"
 #include "system/NativeFileSystem.h"
+#include "views/qt/CaptionLayout.h"
 #include "views/qt/QtFormView.h"
 #include "views/qt/QtPictureLoader.h"
 
@@ -46,8 +46,9 @@ FolderCheck checkFolder(const std::string& folder, const std::optional<std::stri
     StartedIn fs(folder);
     QtPictureLoader pictures(fs);
     const QtFormView* shownBy = nullptr;
-    DiscCheck check(fs, pictures,
-                    [&shownBy](const Label& caption) { return captionFits(*shownBy, caption); });
+    DiscCheck check(fs, pictures, [&shownBy](const Label& caption) {
+        return tb::captionFits(*shownBy, caption);
+    });
     QtFormView view(check.window());
     shownBy = &view;
     FolderCheck result;

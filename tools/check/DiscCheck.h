@@ -13,12 +13,6 @@
 
 namespace tb::check {
 
-// Names the window looks for on a disc.
-inline constexpr const char* HelpFile = "HELP.RTF";
-inline constexpr const char* BackgroundFile = "BG_TBNK.BMP";
-inline constexpr const char* RichNotesExtension = ".RTF";
-inline constexpr const char* LineBreakCode = "&NL";
-
 // Whether a caption label shows all of its text; only a view's fonts can tell.
 using CaptionFits = std::function<bool(const Label& caption)>;
 
@@ -68,7 +62,6 @@ private:
     CaptionFits captionFits_;
     RecordingLauncher launcher_;
     std::unique_ptr<frmMP3> window_;
-    std::string start_;
     std::string catalogueShown_;
     bool columnsAsked_ = false;
     std::vector<Finding> findings_;

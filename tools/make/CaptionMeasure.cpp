@@ -2,11 +2,10 @@
 
 #include "app/frmMP3.h"
 #include "catalogue/AlbumSlot.h"
-#include "catalogue/StartDirectory.h"
-#include "check/CaptionFit.h"
+#include "catalogue/DiscFiles.h"
 #include "system/HeaderPictureLoader.h"
 #include "system/RecordingLauncher.h"
-#include "views/qt/CaptionText.h"
+#include "views/qt/CaptionLayout.h"
 #include "views/qt/QtFormView.h"
 
 #include <QFontMetrics>
@@ -55,17 +54,15 @@ CaptionMeasure::measure(const std::vector<std::string>& slotLines) const {
         const Label& caption = window.Label1[static_cast<int>(i)];
         const QWidget* widget = view.widgetOf(caption);
         Fit fit;
-        fit.fits = check::captionFits(view, caption);
         const QFontMetrics metrics(widget->font());
-        const QString shown = captionForDrawing(caption.caption());
-        for (const QString& line : shown.split('\n')) {
-            fit.widest = std::max(
-                fit.widest,
-                metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 10), Qt::TextShowMnemonic, line)
-                    .width());
+        const CaptionLayout layout = layOutCaption(caption, widget->rect(), metrics);
+        fit.fits = layout.whole;
+        for (const QString& line : layout.text.split('\n')) {
+            const QRect room(0, 0, 1 << 20, 1 << 10);
+            fit.widest = std::max(fit.widest,
+                                  metrics.boundingRect(room, Qt::TextShowMnemonic, line).width());
         }
-        const int room = widget->width() - (caption.borderStyle() != 0 ? 4 : 0);
-        fit.oneLine = !shown.contains('\n') && fit.widest <= room;
+        fit.oneLine = !layout.text.contains('\n') && fit.widest <= layout.box.width();
         fits.push_back(fit);
     }
     return fits;

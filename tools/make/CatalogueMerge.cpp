@@ -1,7 +1,7 @@
 #include "CatalogueMerge.h"
 
 #include "catalogue/CatalogueReader.h"
-#include "text/Text.h"
+#include "catalogue/DiscFiles.h"
 
 #include <map>
 #include <optional>
@@ -22,7 +22,7 @@ std::optional<std::string> baseOf(const std::string& line) {
         return std::nullopt;
     }
     const std::string& playlist = parsed.slot.PlaylistFile;
-    return text::left(playlist, static_cast<long long>(text::length(playlist)) - 4);
+    return notesBase(playlist);
 }
 
 std::map<std::string, std::string> byBase(const std::vector<std::string>& lines) {

@@ -2,8 +2,7 @@
 
 #include "AlbumFinder.h"
 #include "Manifest.h"
-#include "catalogue/StartDirectory.h"
-#include "check/DiscCheck.h"
+#include "catalogue/DiscFiles.h"
 
 #include <QString>
 #include <algorithm>
@@ -54,7 +53,7 @@ std::set<std::string> reservedNames() {
     }
     for (const std::string_view file :
          {std::string_view(CatalogueFileName), std::string_view(DataFolder),
-          std::string_view(check::HelpFile), std::string_view(check::BackgroundFile),
+          std::string_view(HelpFile), std::string_view(BackgroundFile),
           std::string_view(PlayerPath), std::string_view(Manifest::FileName)}) {
         std::string stem = stemOf(file.substr(0, file.find('\\')));
         std::transform(stem.begin(), stem.end(), stem.begin(),

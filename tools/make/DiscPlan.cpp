@@ -8,9 +8,7 @@
 #include "SlotLine.h"
 #include "TextFileBytes.h"
 #include "catalogue/CatalogueReader.h"
-#include "catalogue/StartDirectory.h"
-#include "check/DiscCheck.h"
-#include "text/Text.h"
+#include "catalogue/DiscFiles.h"
 #include "text/TextDecoder.h"
 
 #include <algorithm>
@@ -138,10 +136,7 @@ DiscPlan planDisc(const std::vector<Album>& albums, const std::vector<std::strin
         }
         plan.files.push_back({data + names.PictureFile, bmpFile(cover), {}, false});
 
-        const std::string notes =
-            text::left(names.PlaylistFile,
-                       static_cast<long long>(text::length(names.PlaylistFile)) - 4) +
-            check::RichNotesExtension;
+        const std::string notes = notesBase(names.PlaylistFile) + RichNotesExtension;
         plan.files.push_back({data + notes, notesRtf(album), {}, false});
 
         const std::string suffix =
@@ -151,12 +146,10 @@ DiscPlan planDisc(const std::vector<Album>& albums, const std::vector<std::strin
         plan.albums.push_back(std::move(albumPlan));
     }
 
-    plan.files.push_back({data + check::HelpFile,
-                          spec.helpPage ? *spec.helpPage : helpPageRtf(spec.title),
-                          {},
-                          false});
+    plan.files.push_back(
+        {data + HelpFile, spec.helpPage ? *spec.helpPage : helpPageRtf(spec.title), {}, false});
     if (spec.background) {
-        plan.files.push_back({data + check::BackgroundFile, bmpFile(*spec.background), {}, false});
+        plan.files.push_back({data + BackgroundFile, bmpFile(*spec.background), {}, false});
     }
     plan.files.push_back({"autorun.sh", autorunSh(), {}, true});
     if (spec.windowsProgram) {

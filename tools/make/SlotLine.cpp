@@ -2,7 +2,6 @@
 
 #include "CaptionMeasure.h"
 #include "catalogue/CatalogueReader.h"
-#include "check/DiscCheck.h"
 #include "text/Text.h"
 
 #include <vector>
@@ -37,8 +36,7 @@ std::string titleField(const std::string& title) {
         } else if (c == '&') {
             out += "&&";
             // "&&NL" still holds the line break code; a blank keeps it from breaking the line.
-            if (text::upper(title.substr(i + 1, 2)) ==
-                std::string(check::LineBreakCode).substr(1)) {
+            if (text::upper(title.substr(i + 1, 2)) == LineBreakCode.substr(1)) {
                 out += ' ';
             }
         } else {
@@ -56,7 +54,7 @@ std::string slotLine(const std::string& base, const std::string& title, const st
     std::vector<std::string> lines = {plain};
     for (std::size_t at = field.find(' '); at != std::string::npos; at = field.find(' ', at + 1)) {
         std::string broken = field;
-        broken.replace(at, 1, check::LineBreakCode);
+        broken.replace(at, 1, LineBreakCode);
         const std::string line = compose(base, broken, suffix, styles);
         if (parseSlotLine(line).slot.Title.find("\r\n") == std::string::npos) {
             break; // too far into the line: the code would show as a blank
