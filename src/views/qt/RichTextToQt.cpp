@@ -3,6 +3,7 @@
 #include "ShownText.h"
 #include "forms/Units.h"
 #include "richtext/RtfReader.h"
+#include "text/TextDecoder.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -128,7 +129,7 @@ private:
     static QTextBlockFormat blockFormat(const rtf::ParagraphFormat& p) {
         QTextBlockFormat format;
         switch (p.alignment) {
-        case rtf::Alignment::Center:
+        case rtf::Alignment::Centre:
             format.setAlignment(Qt::AlignHCenter);
             break;
         case rtf::Alignment::Right:
@@ -333,15 +334,12 @@ void fillTextDocument(QTextDocument& target, const rtf::StyledDocument& source) 
     Filler(target, source).fill();
 }
 
-void showRichText(QTextEdit& edit, std::string_view bytes) {
-    replaceDocument(edit, [bytes](QTextDocument& document) {
-        fillTextDocument(document, rtf::RtfReader::read(bytes));
-    });
-}
+namespace {
 
-void replaceDocument(QTextEdit& edit, const std::function<void(QTextDocument&)>& fill) {
-    // Filled in the box, the document would be laid out again after every insert; filled apart
-    // and handed over whole, it is laid out once, the visible part first.
+// Filled in the box, the document would be laid out again after every insert; filled apart
+// and handed over whole, it is laid out once, the visible part first. A fresh document also
+// keeps nothing of the last one's formats.
+template <typename Fill> void replaceDocument(QTextEdit& edit, Fill fill) {
     QTextDocument* old = edit.document();
     // The edit's first document is its own and goes with setDocument; ours go here.
     const bool ours = old->parent() == &edit;
@@ -358,6 +356,32 @@ void replaceDocument(QTextEdit& edit, const std::function<void(QTextDocument&)>&
     if (ours) {
         delete old;
     }
+}
+
+} // namespace
+
+void showRichText(QTextEdit& edit, std::string_view bytes) {
+    if (!rtf::RtfReader::isRtf(bytes)) {
+        showPlainText(edit, bytes);
+        return;
+    }
+    replaceDocument(edit, [&](QTextDocument& document) {
+        fillTextDocument(document, rtf::RtfReader::read(bytes));
+    });
+}
+
+void showPlainText(QTextEdit& edit, std::string_view bytes) {
+    QString text;
+    bool first = true;
+    for (const std::string& line : plainTextLines(bytes)) {
+        if (!first) {
+            text += QLatin1Char('\n');
+        }
+        text += QString::fromStdString(line);
+        first = false;
+    }
+    replaceDocument(edit,
+                    [&](QTextDocument& document) { document.setPlainText(shownPlainText(text)); });
 }
 
 } // namespace tb

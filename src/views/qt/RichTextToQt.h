@@ -2,7 +2,6 @@
 
 #include "richtext/StyledDocument.h"
 
-#include <functional>
 #include <string_view>
 
 class QTextDocument;
@@ -15,11 +14,12 @@ namespace tb {
 // goal size, and hyperlinks as anchors (the box shows them; it does not follow them).
 void fillTextDocument(QTextDocument& target, const rtf::StyledDocument& source);
 
-// What the rich-text box shows of an RTF file's bytes (read as plain text when not RTF).
+// What the rich-text box shows of an RTF file's bytes; bytes that are not RTF are shown as
+// showPlainText shows them, so that a note looks the same whatever its file's extension.
 void showRichText(QTextEdit& edit, std::string_view bytes);
 
-// Hands the edit a new document with the edit's own defaults, filled by fill, shown from its
-// start: each document starts afresh, never in the look of the one shown before it.
-void replaceDocument(QTextEdit& edit, const std::function<void(QTextDocument&)>& fill);
+// What the rich-text box shows of a plain-text file's bytes: its lines (plainTextLines) in the
+// box's own font.
+void showPlainText(QTextEdit& edit, std::string_view bytes);
 
 } // namespace tb

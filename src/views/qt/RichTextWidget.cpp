@@ -1,8 +1,6 @@
 #include "EngineWidget.h"
 #include "RichTextToQt.h"
-#include "ShownText.h"
 #include "forms/RichTextBox.h"
-#include "text/TextDecoder.h"
 
 #include <QTextEdit>
 
@@ -51,21 +49,11 @@ private:
         const std::string& bytes = control().content();
         switch (control().contentKind()) {
         case ContentKind::Empty:
-            replaceDocument(*this, [](QTextDocument&) {});
+            clear();
             break;
-        case ContentKind::PlainText: {
-            // A final line end does not start another line.
-            QString text = QString::fromStdString(decodeText(bytes));
-            if (text.endsWith(QLatin1String("\r\n"))) {
-                text.chop(2);
-            } else if (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) {
-                text.chop(1);
-            }
-            replaceDocument(*this, [&text](QTextDocument& document) {
-                document.setPlainText(shownPlainText(text));
-            });
+        case ContentKind::PlainText:
+            showPlainText(*this, bytes);
             break;
-        }
         case ContentKind::RichText:
             showRichText(*this, bytes);
             break;

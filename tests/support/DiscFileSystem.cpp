@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tb::hostile {
+namespace tb::testing {
 
 std::string DiscFileSystem::currentDirectory() const {
     std::string dir = start_;
@@ -13,4 +13,4 @@ std::string DiscFileSystem::currentDirectory() const {
     return dir;
 }
 
-} // namespace tb::hostile
+} // namespace tb::testing

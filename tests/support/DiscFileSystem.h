@@ -4,10 +4,11 @@
 
 #include <string>
 
-namespace tb::hostile {
+namespace tb::testing {
 
-// The native file system with a disc folder as its current directory, so that no test changes
-// its own.
+// The native file system started in a disc folder of the test's choosing, so that no test
+// changes its own current directory. The folder may be given as the system names it or as the
+// logic does (backslashes).
 class DiscFileSystem : public NativeFileSystem {
 public:
     explicit DiscFileSystem(std::string start) : start_(std::move(start)) {}
@@ -17,4 +18,4 @@ private:
     std::string start_;
 };
 
-} // namespace tb::hostile
+} // namespace tb::testing

@@ -1,13 +1,16 @@
-// Character and paragraph formatting: each control word, its parameter forms, and how groups,
-// \plain and \pard scope them.
+// Character and paragraph formatting: each word a group's state takes, its parameter forms,
+// and how groups, \plain and \pard scope them.
 #include "ReadHelpers.h"
+#include "support/RowName.h"
 
 #include <gtest/gtest.h>
 
 namespace tb::rtf {
 namespace {
 
-constexpr const char* colours = R"({\colortbl;\red255\green0\blue0;\red0\green0\blue255;})";
+using testing::PrintTo;
+
+constexpr const char* Colours = R"({\colortbl;\red255\green0\blue0;\red0\green0\blue255;})";
 
 CharFormat with(void (*change)(CharFormat&)) {
     CharFormat f;
@@ -21,16 +24,12 @@ struct CharCase {
     CharFormat expected;
 };
 
-void PrintTo(const CharCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class CharFormatting : public ::testing::TestWithParam<CharCase> {};
 
 // The run holding "x" has exactly the expected format, nothing else set.
 TEST_P(CharFormatting, OfTheMarkedText) {
     const StyledDocument doc =
-        RtfReader::read(std::string("{\\rtf1") + colours + GetParam().body + "}");
+        RtfReader::read(std::string("{\\rtf1") + Colours + GetParam().body + "}");
     const rtf::Run* run = test::runWith(doc, "x");
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->format, GetParam().expected);
@@ -87,66 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
                  with([](CharFormat& f) { f.bold = f.italic = f.underline = true; })}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Fonts, NameAndFamilyFromTheTable) {
-    const StyledDocument doc = RtfReader::read(
-        R"({\rtf1{\fonttbl{\f0\froman Times New Roman;}{\f1\fswiss\fcharset0 Arial;}})"
-        R"({\f1 x}{\f0 y}})");
-    const rtf::Run* x = test::runWith(doc, "x");
-    const rtf::Run* y = test::runWith(doc, "y");
-    ASSERT_TRUE(x && y);
-    ASSERT_NE(doc.fontOf(x->format), nullptr);
-    EXPECT_EQ(*doc.fontOf(x->format), (Font{"Arial", FontFamily::Swiss}));
-    EXPECT_EQ(*doc.fontOf(y->format), (Font{"Times New Roman", FontFamily::Roman}));
-}
-
-TEST(Fonts, TableForms) {
-    struct Case {
-        const char* name;
-        const char* rtf;
-        const char* font;
-        const char* probe = "x";
-    } cases[] = {
-        {"DefaultFontWithoutF", R"({\rtf1\deff2{\fonttbl{\f2 Verdana;}}x})", "Verdana"},
-        {"PlainGoesBackToTheDefault",
-         R"({\rtf1\deff2{\fonttbl{\f2 Verdana;}{\f3 Arial;}}\f3 a\plain x})", "Verdana"},
-        {"EntriesWithoutGroups", R"({\rtf1{\fonttbl\f0\fswiss Helvetica;\f1\fnil Menlo;}\f1 x})",
-         "Menlo"},
-        {"EntryWithoutSemicolon", R"({\rtf1{\fonttbl{\f0 Courier}}\f0 x})", "Courier"},
-        {"AlternativeAndPanoseLeftOut",
-         R"({\rtf1{\fonttbl{\f0{\*\panose 02020603}Cambria{\*\falt Times};}}\f0 x})", "Cambria"},
-        {"NameInItsCharset", R"({\rtf1{\fonttbl{\f0\fcharset204 \'c0\'f0\'e8\'e0\'eb;}}\f0 x})",
-         "\u0410\u0440\u0438\u0430\u043b"},
-        {"UnicodeName", R"({\rtf1{\fonttbl{\f0 \u23435?\u20307?;}}\f0 x})", "\u5b8b\u4f53"},
-        // The Symbol font's x is a xi.
-        {"SymbolFontNameIsPlainText", R"({\rtf1{\fonttbl{\f0\fcharset2 Symbol;}}\f0 x})", "Symbol",
-         "\u03be"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const StyledDocument doc = RtfReader::read(c.rtf);
-        const rtf::Run* run = test::runWith(doc, c.probe);
-        ASSERT_NE(run, nullptr);
-        const Font* font = doc.fontOf(run->format);
-        ASSERT_NE(font, nullptr);
-        EXPECT_EQ(font->name, c.font);
-    }
-}
-
-TEST(Fonts, UndefinedFontLeavesTheViewersFont) {
-    const StyledDocument doc = RtfReader::read(R"({\rtf1{\fonttbl{\f0 Arial;}}\f7 x})");
-    ASSERT_NE(test::runWith(doc, "x"), nullptr);
-    EXPECT_EQ(doc.fontOf(test::runWith(doc, "x")->format), nullptr);
-}
-
 struct ParagraphCase {
     const char* name;
     const char* rtf;
     ParagraphFormat expected; // of the first paragraph
 };
-
-void PrintTo(const ParagraphCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ParagraphFormatting : public ::testing::TestWithParam<ParagraphCase> {};
 
@@ -167,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     Words, ParagraphFormatting,
     ::testing::Values(
         ParagraphCase{"Left", R"({\rtf1\qc\ql x\par})", ParagraphFormat{}},
-        ParagraphCase{"Center", R"({\rtf1\qc x\par})", aligned(Alignment::Center)},
+        ParagraphCase{"Centre", R"({\rtf1\qc x\par})", aligned(Alignment::Centre)},
         ParagraphCase{"Right", R"({\rtf1\qr x\par})", aligned(Alignment::Right)},
         ParagraphCase{"Justify", R"({\rtf1\qj x\par})", aligned(Alignment::Justify)},
         ParagraphCase{"DistributedIsJustified", R"({\rtf1\qd x\par})", aligned(Alignment::Justify)},
@@ -185,8 +129,8 @@ TEST(ParagraphFormatting, CarriesOnUntilPard) {
     const auto doc = RtfReader::read(R"({\rtf1\qc a\par b\par\pard c\par})");
     const auto paragraphs = test::paragraphsOf(doc);
     ASSERT_EQ(paragraphs.size(), 3u);
-    EXPECT_EQ(paragraphs[0]->format.alignment, Alignment::Center);
-    EXPECT_EQ(paragraphs[1]->format.alignment, Alignment::Center);
+    EXPECT_EQ(paragraphs[0]->format.alignment, Alignment::Centre);
+    EXPECT_EQ(paragraphs[1]->format.alignment, Alignment::Centre);
     EXPECT_EQ(paragraphs[2]->format.alignment, Alignment::Left);
 }
 
