@@ -67,6 +67,8 @@ public:
     void Label1_Click(int Index);
     void Label3_dblClick();
     void LaunchPlayer(const std::string& path);
+    // Nothing could open the file of a launch, known at once or answered later.
+    void LaunchPlayer_Failed(const std::string& path);
 
     // The notes a right-button press on a cover shows: beside the playlist whose name without
     // extension is infoBase, RTF first, else plain text; none when the disc has neither.

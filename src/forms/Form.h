@@ -2,9 +2,11 @@
 
 #include "Colour.h"
 #include "Picture.h"
+#include "PostedEvents.h"
 #include "Property.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,7 @@ public:
 class Form {
 public:
     explicit Form(std::string name);
-    virtual ~Form() = default;
+    virtual ~Form();
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
@@ -71,6 +73,10 @@ public:
     // The name a screen reader gives a control; empty for the view's own (a label's caption).
     virtual std::string accessibleName(const Control&) const { return {}; }
 
+    // Results that arrive later, posted from any thread; held as shared so that a thread that
+    // outlives the form posts into a closed queue, never into a form that is gone.
+    const std::shared_ptr<PostedEvents>& postedEvents() const { return posted_; }
+
     void setObserver(FormObserver* observer) { observer_ = observer; }
     void notify(Control& control, Property p);
 
@@ -94,6 +100,7 @@ private:
     Control* focused_ = nullptr;
     std::vector<Control*> controls_;
     FormObserver* observer_ = nullptr;
+    std::shared_ptr<PostedEvents> posted_ = std::make_shared<PostedEvents>();
 };
 
 } // namespace tb

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -60,6 +61,17 @@ protected:
         makeExecutable(p);
     }
     void onlyFakeOpeners() { ::setenv("PATH", (disc.path() / "bin").c_str(), 1); }
+    // Whether the launch started something, the desktop's answer waited for where it comes later.
+    bool opened(const std::string& program, const std::string& argument) {
+        std::promise<bool> answered;
+        std::future<bool> answer = answered.get_future();
+        const LaunchResult result =
+            launcher.launch(program, argument, [&answered](bool ok) { answered.set_value(ok); });
+        if (result == LaunchResult::Pending) {
+            return answer.get();
+        }
+        return result == LaunchResult::Started;
+    }
     std::string onDisc(const std::string& rel) const { return disc.discPath() + "\\" + rel; }
 
     TempDir disc;
@@ -92,7 +104,8 @@ TEST_F(NativeLauncherTest, PlayerGetsExactlyOneArgumentDetachedAndIsReaped) {
     ::setenv("TB_PROBE_FD", std::to_string(probe).c_str(), 1);
 
     // Disc names in another case than on disc, as a disc made elsewhere names them.
-    ASSERT_TRUE(launcher.launch(onDisc("WINAMP\\WINAMP.EXE"), onDisc(name)));
+    ASSERT_EQ(launcher.launch(onDisc("WINAMP\\WINAMP.EXE"), onDisc(name), {}),
+              LaunchResult::Started);
     ::close(probe);
     ASSERT_TRUE(waitFor(out));
     std::istringstream lines(readAll(out));
@@ -148,7 +161,7 @@ TEST_F(NativeLauncherTest, WhatCannotRunHereGoesToTheDefaultApplication) {
                 makeExecutable(p);
             }
         }
-        EXPECT_TRUE(launcher.launch(onDisc("winamp\\winamp.exe"), onDisc("ROCK.M3U")));
+        EXPECT_TRUE(opened(onDisc("winamp\\winamp.exe"), onDisc("ROCK.M3U")));
         EXPECT_EQ(readAll(disc.path() / "gio.args"),
                   "open\n" + (disc.path() / "ROCK.M3U").string() + "\n");
     }
@@ -184,7 +197,7 @@ TEST_F(NativeLauncherTest, OpenerResultIsTheLaunchResult) {
         }
         onlyFakeOpeners();
         reports.clear();
-        EXPECT_EQ(launcher.launch(onDisc("winamp\\winamp.exe"), onDisc("JAZZ.M3U")), c.started);
+        EXPECT_EQ(opened(onDisc("winamp\\winamp.exe"), onDisc("JAZZ.M3U")), c.started);
         EXPECT_EQ(reports.empty(), c.started);
         if (c.used != nullptr) {
             const std::string expected = std::string(c.used) == "gio" ? "open\n" : "";
@@ -195,6 +208,28 @@ TEST_F(NativeLauncherTest, OpenerResultIsTheLaunchResult) {
             EXPECT_FALSE(fs::exists(disc.path() / "xdg-open.args"));
         }
     }
+}
+
+TEST_F(NativeLauncherTest, LaunchReturnsBeforeTheOpenerAnswers) {
+    // An opener that answers "no application" only once the test lets it.
+    const fs::path gate = disc.path() / "gate";
+    const fs::path gio = disc.write(
+        "bin/gio", "#!/bin/sh\ni=0\nwhile [ $i -lt 1000 ]; do\n  [ -e \"" + gate.string() +
+                       "\" ] && exit 2\n  i=$((i + 1)); /bin/sleep 0.01\ndone\nexit 0\n");
+    makeExecutable(gio);
+    onlyFakeOpeners();
+    disc.write("FOLK.M3U", "x\n");
+    std::promise<bool> answered;
+    std::future<bool> answer = answered.get_future();
+    const LaunchResult result = launcher.launch(onDisc("winamp\\winamp.exe"), onDisc("FOLK.M3U"),
+                                                [&answered](bool ok) {
+            answered.set_value(ok); });
+    EXPECT_EQ(result, LaunchResult::Pending);
+    EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+    std::ofstream(gate).put('x');
+    EXPECT_FALSE(answer.get());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("no application opened"), std::string::npos) << reports[0];
 }
 
 } // namespace

@@ -24,7 +24,9 @@ public:
         setSelectionMode(QAbstractItemView::SingleSelection);
         setEditTriggers(QAbstractItemView::NoEditTriggers);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setTextElideMode(Qt::ElideNone);
+        // A line wider than the list ends in "…" inside it, so that a notice naming a long
+        // file still reads as cut; the list has no horizontal scroll bar.
+        setTextElideMode(Qt::ElideRight);
         setContextMenuPolicy(Qt::NoContextMenu);
         setFrameShape(QFrame::Box);
         setFrameShadow(QFrame::Plain);

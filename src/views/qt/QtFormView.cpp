@@ -149,6 +149,12 @@ QtFormView::QtFormView(Form& form, QWidget* parent) : QWidget(parent), form_(for
     }
     --applying_;
     form_.setObserver(this);
+    // A result that arrives later (the desktop's answer to a launch) comes in on this event
+    // loop, as one event of the form.
+    form_.postedEvents()->setDeliverer([this](PostedEvents::Event event) {
+        QMetaObject::invokeMethod(
+            this, [this, event = std::move(event)] { runEvent(event); }, Qt::QueuedConnection);
+    });
     if (form_.visible()) {
         applyForm(Property::Visible);
     }
@@ -156,6 +162,7 @@ QtFormView::QtFormView(Form& form, QWidget* parent) : QWidget(parent), form_(for
 }
 
 QtFormView::~QtFormView() {
+    form_.postedEvents()->setDeliverer(nullptr);
     form_.setObserver(nullptr);
 }
 

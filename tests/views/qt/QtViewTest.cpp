@@ -5,6 +5,8 @@
 #include "forms/Units.h"
 #include "support/BmpFile.h"
 #include "support/MemoryFileSystem.h"
+#include "support/TempDir.h"
+#include "system/NativeLauncher.h"
 #include "system/RecordingLauncher.h"
 #include "views/qt/CaptionLayout.h"
 #include "views/qt/QtColours.h"
@@ -23,6 +25,9 @@
 #include <QTextLayout>
 #include <QWindow>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -455,6 +460,24 @@ TEST_F(QtViewTest, CaptionsAndCoversCarryTheAlbumTitle) {
     EXPECT_EQ(widget(window.Image1[1])->accessibleName(), "Jazz Album");
 }
 
+TEST_F(QtViewTest, LineWiderThanTheListEndsInsideIt) {
+    view.runEvent([&] {
+        window.lstList.setVisible(true);
+        window.lstList.setItems({"No program could open", std::string(80, 'W') + ".M3U"});
+    });
+    auto* list = qobject_cast<QListView*>(widget(window.lstList));
+    ASSERT_NE(list, nullptr);
+    const QRect row = list->visualRect(list->model()->index(1, 0));
+    const QImage drawn = list->viewport()->grab(row).toImage();
+    int darkAtTheEdge = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = drawn.width() - 2; x < drawn.width(); ++x) {
+            darkAtTheEdge += QColor(drawn.pixel(x, y)).lightness() < 128 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(darkAtTheEdge, 0) << "the line runs into the list's edge";
+}
+
 TEST_F(QtViewTest, ListOfManyLinesIsOneModelReset) {
     std::vector<std::string> lines(100000);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -548,6 +571,44 @@ TEST(QtViewThemeTest, DarkDesktopThemeStillGivesDarkCaptionsOnTheGreyWindow) {
         }
     }
     EXPECT_LT(darkest, 80) << "caption text must stand out dark against the light grey";
+}
+
+// The real launcher on a desktop whose opener takes its time and then finds no application.
+TEST(QtViewLaunchTest, CoverClickReturnsAtOnceAndALateNoShowsTheNotice) {
+    testing::TempDir bin;
+    const std::filesystem::path gate = bin.path() / "gate";
+    const std::filesystem::path gio =
+        bin.write("gio", "#!/bin/sh\ni=0\nwhile [ $i -lt 1000 ]; do\n  [ -e \"" + gate.string() +
+                             "\" ] && exit 2\n  i=$((i + 1)); /bin/sleep 0.01\ndone\nexit 0\n");
+    std::filesystem::permissions(gio, std::filesystem::perms::owner_all);
+    const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    ::setenv("PATH", bin.path().c_str(), 1);
+    auto fs = testDisc();
+    NativeLauncher launcher{*fs, [](const std::string&) {}};
+    QtPictureLoader pictures{*fs};
+    frmMP3 window{*fs, launcher, pictures, [](const std::string&) {}};
+    QtFormView view{window};
+    view.load();
+    const auto click = [&view](const Control& c) {
+        QTest::mouseClick(&view, Qt::LeftButton, {}, view.widgetOf(c)->geometry().center());
+    };
+
+    click(window.Image1[1]);
+    // The opener still waits for the gate, and the window already takes the next click.
+    click(window.Label1[0]);
+    EXPECT_TRUE(window.lstList.visible());
+    EXPECT_EQ(window.lstList.items().size(), 2u);
+    std::ofstream(gate).put('x');
+    const std::vector<std::string> notice = {"No program could open", "JAZZ.M3U",
+                                             "on this computer."};
+    for (int i = 0; i < 500 && window.lstList.items() != notice; ++i) {
+        QTest::qWait(10);
+    }
+    ::setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(window.lstList.items(), notice);
+    auto* list = qobject_cast<QListView*>(view.ensureWidget(window.lstList));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model()->index(1, 0).data().toString(), "JAZZ.M3U");
 }
 
 // A desktop theme that turns dark while the window is open, and colours and sizes kinds of
