@@ -71,7 +71,7 @@ void Form::hide() {
     changed(Property::Visible);
 }
 
-Control* Form::nextFocusable(const Control* after) const {
+Control* Form::nextFocusable(const Control* after, bool forward) const {
     std::vector<Control*> order;
     for (Control* c : controls_) {
         if (c->windowed()) {
@@ -81,6 +81,9 @@ Control* Form::nextFocusable(const Control* after) const {
     std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
         return a->tabIndex() < b->tabIndex();
     });
+    if (!forward) {
+        std::reverse(order.begin(), order.end());
+    }
     auto start = order.begin();
     if (after != nullptr) {
         auto it = std::find(order.begin(), order.end(), after);
@@ -117,6 +120,12 @@ void Form::focusControl(Control* control) {
     }
     if (control != nullptr) {
         notify(*control, Property::Focus);
+    }
+}
+
+void Form::tab(bool forward) {
+    if (Control* next = nextFocusable(focused_, forward)) {
+        focusControl(next);
     }
 }
 

@@ -64,6 +64,8 @@ public:
     void focusControl(Control* control);
     // A focused control that disappears hands the focus on, as a real window does.
     void controlHidden(Control& control);
+    // Tab: the focus moves on to the next visible control in tab order; back with Shift.
+    void tab(bool forward);
 
     // Creation order, which is also the stacking order within each layer.
     const std::vector<Control*>& controls() const { return controls_; }
@@ -87,7 +89,7 @@ public:
 
 private:
     void changed(Property p);
-    Control* nextFocusable(const Control* after) const;
+    Control* nextFocusable(const Control* after, bool forward = true) const;
 
     std::string name_;
     std::string caption_;

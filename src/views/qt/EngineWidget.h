@@ -72,6 +72,12 @@ protected:
         event->accept();
     }
 
+    // Tab follows the form's order, also to and from a popup shown as a window of its own.
+    bool focusNextPrevChild(bool next) override {
+        this->view().tabPressed(next);
+        return true;
+    }
+
     void focusInEvent(QFocusEvent* event) override {
         QBase::focusInEvent(event);
         this->view().focusEntered(control());

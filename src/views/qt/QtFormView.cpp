@@ -166,28 +166,35 @@ QtFormView::~QtFormView() {
     form_.setObserver(nullptr);
 }
 
-std::unique_ptr<ControlWidget> QtFormView::makeWidget(Control& c) {
+WidgetMaker QtFormView::makerOf(const Control& c) {
     switch (c.kind()) {
     case ControlKind::Label:
-        return makeLabelWidget(*this, c, this);
+        return makeLabelWidget;
     case ControlKind::Image:
-        return makeImageWidget(*this, c, this);
+        return makeImageWidget;
     case ControlKind::ListBox:
-        return makeListBoxWidget(*this, c, this);
+        return makeListBoxWidget;
     case ControlKind::TextBox:
-        return makeTextBoxWidget(*this, c, this);
+        return makeTextBoxWidget;
     case ControlKind::CommandButton:
-        return makeButtonWidget(*this, c, this);
+        return makeButtonWidget;
     case ControlKind::RichTextBox:
-        return makeRichTextWidget(*this, c, this);
+        return makeRichTextWidget;
     }
-    return nullptr;
+    return makeLabelWidget;
 }
 
-ControlWidget& QtFormView::createWidget(std::size_t i) {
-    widgets_[i] = makeWidget(*form_.controls()[i]);
-    ControlWidget& cw = *widgets_[i];
-    // Into the stack under the first made widget that lies above it.
+std::unique_ptr<ControlWidget> QtFormView::makeWidget(Control& c) {
+    std::unique_ptr<ControlWidget> cw = makerOf(c)(*this, c, this);
+    // The window's font and palette, set on every widget: a popup shown as a window of its own
+    // inherits neither, and a theme's own for a kind of widget must not reach it.
+    cw->widget()->setFont(font());
+    cw->widget()->setPalette(palette());
+    return cw;
+}
+
+void QtFormView::restack(std::size_t i) {
+    // Into the stack under the first widget inside the window that lies above it.
     const auto above = [this](std::size_t a, std::size_t b) {
         const bool wa = widgets_[a]->control().windowed();
         const bool wb = widgets_[b]->control().windowed();
@@ -195,15 +202,22 @@ ControlWidget& QtFormView::createWidget(std::size_t i) {
     };
     std::optional<std::size_t> next;
     for (std::size_t j = 0; j < widgets_.size(); ++j) {
-        if (j != i && widgets_[j] && above(j, i) && (!next || above(*next, j))) {
+        if (j != i && widgets_[j] && !widgets_[j]->widget()->isWindow() && above(j, i) &&
+            (!next || above(*next, j))) {
             next = j;
         }
     }
     if (next) {
-        cw.widget()->stackUnder(widgets_[*next]->widget());
+        widgets_[i]->widget()->stackUnder(widgets_[*next]->widget());
     } else {
-        cw.widget()->raise();
+        widgets_[i]->widget()->raise();
     }
+}
+
+ControlWidget& QtFormView::createWidget(std::size_t i) {
+    widgets_[i] = makeWidget(*form_.controls()[i]);
+    ControlWidget& cw = *widgets_[i];
+    restack(i);
     if (cw.control().windowed()) {
         updateTabOrder();
     }
@@ -356,6 +370,63 @@ void QtFormView::flush() {
     syncFocus();
 }
 
+void QtFormView::place(ControlWidget& cw) {
+    const Control& c = cw.control();
+    QWidget* w = cw.widget();
+    const QRect r = placeOf(c);
+    // A popup the window's edge would cut shows whole, as a window of its own without a frame
+    // at the same place, above the menu; back inside once it fits again.
+    const bool outside =
+        isPopup(c) && c.visible() && !QRect(QPoint(0, 0), clientSize()).contains(r);
+    if (outside != w->isWindow()) {
+        const bool shown = !w->isHidden();
+        w->setWindowFlags(outside ? Qt::Tool | Qt::FramelessWindowHint : Qt::Widget);
+        // Shown, it leaves the keys where they are: it takes them when it gets the focus.
+        w->setAttribute(Qt::WA_ShowWithoutActivating, outside);
+        if (!outside) {
+            restack(indexOf_.at(&c));
+        }
+        w->setGeometry(outside ? QRect(mapToGlobal(r.topLeft()), r.size()) : r);
+        // New window flags hide a widget; it shows again as it was, and a popup of its own
+        // only with the window.
+        w->setVisible(shown && (!outside || isVisible()));
+        return;
+    }
+    w->setGeometry(outside ? QRect(mapToGlobal(r.topLeft()), r.size()) : r);
+}
+
+void QtFormView::placePopupWindows() {
+    for (auto& cw : widgets_) {
+        if (cw && cw->widget()->isWindow()) {
+            place(*cw);
+            cw->widget()->setVisible(cw->control().visible() && isVisible());
+        }
+    }
+}
+
+void QtFormView::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    placePopupWindows();
+}
+
+void QtFormView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    placePopupWindows();
+}
+
+void QtFormView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    for (auto& cw : widgets_) {
+        if (cw && cw->widget()->isWindow()) {
+            cw->widget()->hide();
+        }
+    }
+}
+
+bool QtFormView::isPopup(const Control& c) {
+    return c.kind() == ControlKind::ListBox || c.kind() == ControlKind::RichTextBox;
+}
+
 bool QtFormView::keptInside(const Control& c) {
     return c.kind() == ControlKind::TextBox || c.kind() == ControlKind::CommandButton;
 }
@@ -408,9 +479,10 @@ void QtFormView::applyForm(Property p) {
             // window manager is told so and offers neither maximising nor resizing.
             setFixedSize(clientSize());
         }
+        // What the window's edge cuts depends on its size.
         for (auto& cw : widgets_) {
-            if (cw && keptInside(cw->control())) {
-                cw->widget()->setGeometry(placeOf(cw->control()));
+            if (cw) {
+                place(*cw);
             }
         }
         break;
@@ -437,10 +509,12 @@ void QtFormView::applyControl(ControlWidget& cw, Property p) {
     QWidget* w = cw.widget();
     switch (p) {
     case Property::Geometry:
-        w->setGeometry(placeOf(c));
+        place(cw);
         break;
     case Property::Visible:
-        w->setVisible(c.visible());
+        place(cw);
+        // A popup of its own appears only with the window.
+        w->setVisible(c.visible() && (!w->isWindow() || isVisible()));
         break;
     case Property::ToolTip:
         w->setToolTip(QString::fromStdString(c.toolTipText()));
@@ -472,12 +546,20 @@ void QtFormView::syncFocus() {
     ControlWidget* made = focused != nullptr ? madeWidget(*focused) : nullptr;
     QWidget* target = made != nullptr ? made->widget() : nullptr;
     ++applying_;
+    QWidget* focusWindow = this;
     if (target != nullptr && target->isVisibleTo(this)) {
-        if (focusWidget() != target || !target->hasFocus()) {
+        if (target->window()->focusWidget() != target || !target->hasFocus()) {
             target->setFocus(Qt::OtherFocusReason);
         }
+        focusWindow = target->window();
     } else if (QWidget* had = focusWidget(); had != nullptr && had != this) {
         setFocus(Qt::OtherFocusReason);
+    }
+    // The keys go to the active window: a popup shown as a window of its own takes them when
+    // it holds the focus, and the window again after. Only while the program has the keys.
+    if (QWidget* active = QApplication::activeWindow();
+        active != nullptr && active != focusWindow && focusWindow->isVisible()) {
+        focusWindow->activateWindow();
     }
     --applying_;
 }
@@ -558,6 +640,15 @@ void QtFormView::focusEntered(Control& control) {
         return;
     }
     runEvent([&] { control.setFocus(); });
+}
+
+void QtFormView::tabPressed(bool forward) {
+    runEvent([&] { form_.tab(forward); });
+}
+
+bool QtFormView::focusNextPrevChild(bool next) {
+    tabPressed(next);
+    return true;
 }
 
 void QtFormView::textEdited(TextBox& box, const std::string& text) {

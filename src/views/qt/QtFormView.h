@@ -49,6 +49,8 @@ public:
     void mouseDoubleClicked(Control& control, QWidget* source, QMouseEvent* event);
     void keyPressed(Control& control, QKeyEvent* event);
     void focusEntered(Control& control);
+    // Tab (forward) or Shift+Tab typed in the window.
+    void tabPressed(bool forward);
     void textEdited(TextBox& box, const std::string& text);
     void listIndexChosen(ListBox& list, int index);
     // True while the view itself is changing widgets; widget signals then are not the user's.
@@ -67,6 +69,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void formChanged(Form& form, Property p) override;
@@ -83,6 +89,14 @@ private:
     // inside the client area where the window's edge would cut it.
     QRect placeOf(const Control& control) const;
     static bool keptInside(const Control& control);
+    static bool isPopup(const Control& control);
+    // Puts a control's widget in its place, shown or hidden as its control is.
+    void place(ControlWidget& cw);
+    // Puts the widget of the control at index i in its place of stacking.
+    void restack(std::size_t i);
+    // Popups shown as windows of their own follow the window as it moves, shows and hides.
+    void placePopupWindows();
+    static WidgetMaker makerOf(const Control& control);
     std::unique_ptr<ControlWidget> makeWidget(Control& control);
     // Makes the widget of the control at index i in its place of stacking and focus order,
     // in step with every property.

@@ -380,6 +380,8 @@ TEST_F(QtViewTest, FocusOrderAndFocusFollowBothWays) {
         window.txtText1.setVisible(true);
         window.lstList.setFocus();
     });
+    // The list, past the window's edge here, is a window of its own: activated, not at once.
+    QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), widget(window.lstList));
     std::vector<std::string> order;
     for (int i = 0; i < 4; ++i) {
@@ -571,6 +573,53 @@ TEST(QtViewThemeTest, DarkDesktopThemeStillGivesDarkCaptionsOnTheGreyWindow) {
         }
     }
     EXPECT_LT(darkest, 80) << "caption text must stand out dark against the light grey";
+}
+
+// One album: the list and the notes open below the only row, past the window's bottom edge.
+TEST(QtViewOneRowTest, PopupsPastTheWindowsEdgeShowWholeAtTheirPlace) {
+    auto fs = std::make_unique<MemoryFileSystem>("C:\\DISC");
+    fs->addFile("C:\\DISC\\Tunebank.ini", "One Album\r\n\r\nROCK;Rock Album\r\n");
+    fs->addFile("C:\\DISC\\ROCK.BMP", testing::bmpFile(64, 64));
+    fs->addFile("C:\\DISC\\ROCK.M3U", "ROCK\\01 First.mp3\r\nROCK\\02 Second.mp3\r\n");
+    fs->addFile("C:\\DISC\\ROCK.TXT", "Rock notes\r\n");
+    RecordingLauncher launcher;
+    QtPictureLoader pictures{*fs};
+    frmMP3 window{*fs, launcher, pictures, [](const std::string&) {}};
+    QtFormView view{window};
+    view.load();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto at = [&view](const Control& c) { return view.widgetOf(c)->geometry().center(); };
+    const auto placed = [&view](const Control& c) {
+        const QRect r = QtFormView::toPixels(c.left(), c.top(), c.width(), c.height());
+        return QRect(view.mapToGlobal(r.topLeft()), r.size());
+    };
+
+    QTest::mouseClick(&view, Qt::LeftButton, {}, at(window.Label1[0]));
+    QWidget* list = view.ensureWidget(window.lstList);
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_GT(placed(window.lstList).bottom(), view.mapToGlobal(view.rect().bottomLeft()).y());
+    EXPECT_TRUE(list->isWindow());
+    EXPECT_EQ(list->frameGeometry(), placed(window.lstList));
+    auto* rows = qobject_cast<QListView*>(list);
+    EXPECT_GE(rows->viewport()->height(), 2 * QtFormView::toPixels(0, 0, 0, 200).height());
+    // A window of its own, it still looks as it does inside the window.
+    EXPECT_EQ(list->font(), view.font());
+    EXPECT_EQ(list->palette().color(QPalette::Text), view.palette().color(QPalette::Text));
+
+    QTest::mouseClick(&view, Qt::RightButton, {}, at(window.Image1[0]));
+    QWidget* box = view.ensureWidget(window.RTFBox1);
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_TRUE(box->isWindow());
+    EXPECT_EQ(box->frameGeometry(), placed(window.RTFBox1));
+    // It has the keys, as the notes do: Esc closes it.
+    for (int i = 0; i < 100 && QApplication::focusWidget() != box; ++i) {
+        QTest::qWait(5);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_FALSE(window.RTFBox1.visible());
 }
 
 // The real launcher on a desktop whose opener takes its time and then finds no application.
