@@ -31,6 +31,7 @@ int runTunebank(int argc, char** argv, const RunOptions& options) {
     frmMP3 window(fs, launcher, pictures);
     QtFormView view(window);
     view.setWindowIcon(icon);
+    view.setFitToScreen(true);
     if (options.beforeLoad) {
         options.beforeLoad(view);
     }

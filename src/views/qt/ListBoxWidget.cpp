@@ -18,7 +18,7 @@ public:
     using EngineWidget::EngineWidget;
 
     void setUp() {
-        model_.setRowHeight(QtFormView::toPixels(0, 0, 0, RowHeight).height());
+        model_.setRowHeight(view().pixels(RowHeight));
         setModel(&model_);
         setUniformItemSizes(true);
         setSelectionMode(QAbstractItemView::SingleSelection);
@@ -55,6 +55,8 @@ public:
             }
         } else if (p == Property::ForeColor || p == Property::BackColor) {
             setBoxColours(*this, control().backColor(), control().foreColor());
+        } else if (p == Property::Font) {
+            model_.setRowHeight(view().pixels(RowHeight));
         }
     }
 

@@ -16,6 +16,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QStyle>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -72,15 +75,14 @@ constexpr auto AllProperties = [] {
     return all;
 }();
 
-// The height of a caption label, in pixels, that two lines of the interface font must fit.
-constexpr int CaptionBoxPixels = 385 / TwipsPerPixel;
+// The height of a caption label, in twips, that two lines of the interface font must fit.
+constexpr double CaptionBoxTwips = 385;
 
-int pixels(double twips) {
-    if (!std::isfinite(twips)) {
-        return 0;
-    }
-    constexpr double limit = 1.0e6;
-    return static_cast<int>(std::lround(std::clamp(twips, -limit, limit) / TwipsPerPixel));
+// What the window manager adds around a window not shown yet: a title bar and thin borders.
+QMargins likelyDecoration(const QWidget& window) {
+    const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    constexpr int border = 4;
+    return {border, std::max(title, 24) + border, border, border};
 }
 
 int engineButton(Qt::MouseButton b) {
@@ -111,7 +113,7 @@ bool firstButtonDown(const QMouseEvent& e) {
 QtFormView::QtFormView(Form& form, QWidget* parent) : QWidget(parent), form_(form) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    setFont(captionFont(QApplication::font(), CaptionBoxPixels));
+    setFont(captionFont(QApplication::font(), pixels(CaptionBoxTwips)));
     // The window paints its own light grey; under a dark desktop theme the system colours
     // (caption text above all) would be light on light, so the window keeps a light palette.
     setPalette(windowPalette());
@@ -270,7 +272,67 @@ QWidget* QtFormView::ensureWidget(const Control& control) {
     return widgets_[it->second]->widget();
 }
 
-QRect QtFormView::toPixels(double left, double top, double width, double height) {
+int QtFormView::pixels(double twips) const {
+    if (!std::isfinite(twips)) {
+        return 0;
+    }
+    constexpr double limit = 1.0e6;
+    return static_cast<int>(std::lround(std::clamp(twips, -limit, limit) * scale_ / TwipsPerPixel));
+}
+
+double QtFormView::twips(double pixels) const {
+    return pixels * TwipsPerPixel / scale_;
+}
+
+void QtFormView::setFitToScreen(bool fit) {
+    fitToScreen_ = fit;
+    fitScale();
+}
+
+void QtFormView::fitScale() {
+    double scale = 1;
+    const QScreen* on = screen();
+    if (fitToScreen_ && on != nullptr) {
+        // The whole window, its decoration included, within the screen less its panels.
+        const QRect available = on->availableGeometry();
+        QMargins decoration = likelyDecoration(*this);
+        if (isVisible() && frameGeometry() != geometry()) {
+            decoration = QMargins(geometry().left() - frameGeometry().left(),
+                                  geometry().top() - frameGeometry().top(),
+                                  frameGeometry().right() - geometry().right(),
+                                  frameGeometry().bottom() - geometry().bottom());
+        }
+        const double across = (form_.width() - FrameWidth) / TwipsPerPixel;
+        const double down = (form_.height() - FrameHeight) / TwipsPerPixel;
+        const double roomAcross = available.width() - decoration.left() - decoration.right();
+        const double roomDown = available.height() - decoration.top() - decoration.bottom();
+        if (across > 0 && down > 0 && roomAcross > 0 && roomDown > 0) {
+            scale = std::min({1.0, roomAcross / across, roomDown / down});
+        }
+    }
+    if (scale != scale_) {
+        setScale(scale);
+    }
+}
+
+void QtFormView::setScale(double scale) {
+    scale_ = scale;
+    ++applying_;
+    // Fewer pixels for every twip: the same layout drawn smaller, letters and pictures too.
+    setFont(captionFont(QApplication::font(), pixels(CaptionBoxTwips)));
+    for (auto& cw : widgets_) {
+        if (cw) {
+            cw->widget()->setFont(font());
+            cw->sync(Property::Font);
+            cw->sync(Property::WrapWidth);
+        }
+    }
+    applyForm(Property::Geometry);
+    --applying_;
+    update();
+}
+
+QRect QtFormView::toPixels(double left, double top, double width, double height) const {
     return QRect(pixels(left), pixels(top), std::max(0, pixels(width)),
                  std::max(0, pixels(height)));
 }
@@ -411,6 +473,13 @@ void QtFormView::moveEvent(QMoveEvent* event) {
 
 void QtFormView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!screenWatched_ && windowHandle() != nullptr) {
+        // Another screen, another room: the scale is chosen again.
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] { fitScale(); });
+        screenWatched_ = true;
+    }
+    // Shown, the window's real decoration is known.
+    fitScale();
     placePopupWindows();
 }
 
@@ -469,6 +538,9 @@ void QtFormView::applyForm(Property p) {
         setWindowTitle(QString::fromStdString(form_.caption()));
         break;
     case Property::Geometry:
+        if (fitToScreen_) {
+            fitScale();
+        }
         if (form_.maxButton()) {
             if (size() != clientSize()) {
                 resize(clientSize());
@@ -576,8 +648,7 @@ void QtFormView::mousePressed(Control& control, QWidget* source, QMouseEvent* ev
     }
     const QPointF at = source->mapTo(widgetOf(control), event->position());
     const int shift = engineShift(event->modifiers());
-    runEvent(
-        [&] { control.mouseDown(button, shift, at.x() * TwipsPerPixel, at.y() * TwipsPerPixel); });
+    runEvent([&] { control.mouseDown(button, shift, twips(at.x()), twips(at.y())); });
 }
 
 void QtFormView::mouseReleased(Control& control, QWidget* source, QMouseEvent* event) {
@@ -671,7 +742,7 @@ void QtFormView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), toQColor(form_.backColor(), palette()));
     if (const auto* picture = dynamic_cast<const QtPicture*>(form_.picture().get())) {
-        p.drawImage(QPoint(0, 0), picture->image());
+        p.drawImage(QPoint(0, 0), background_.of(picture->image(), scale_));
     }
 }
 
@@ -687,8 +758,7 @@ void QtFormView::mousePressEvent(QMouseEvent* event) {
     }
     const QPointF at = event->position();
     const int shift = engineShift(event->modifiers());
-    runEvent(
-        [&] { form_.mouseDown(button, shift, at.x() * TwipsPerPixel, at.y() * TwipsPerPixel); });
+    runEvent([&] { form_.mouseDown(button, shift, twips(at.x()), twips(at.y())); });
 }
 
 void QtFormView::mouseReleaseEvent(QMouseEvent* event) {
@@ -710,7 +780,7 @@ void QtFormView::resizeEvent(QResizeEvent* event) {
         return;
     }
     // The user's resize: the outer size is the new client area with the same frame.
-    form_.setSize(width() * TwipsPerPixel + FrameWidth, height() * TwipsPerPixel + FrameHeight);
+    form_.setSize(twips(width()) + FrameWidth, twips(height()) + FrameHeight);
 }
 
 } // namespace tb

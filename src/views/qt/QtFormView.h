@@ -7,6 +7,7 @@
 // so a handler that fills a list with 100,000 lines costs one update of the widget.
 
 #include "ControlWidget.h"
+#include "ScaledImage.h"
 #include "forms/Form.h"
 
 #include <QFont>
@@ -40,8 +41,16 @@ public:
     // The widget that draws a control, made now (hidden, like its control) if it has never been
     // shown; null for a control of another form.
     QWidget* ensureWidget(const Control& control);
-    // A pixel rectangle for a rectangle in twips.
-    static QRect toPixels(double left, double top, double width, double height);
+    // A pixel rectangle for a rectangle in twips, and pixels for twips, at the window's scale.
+    QRect toPixels(double left, double top, double width, double height) const;
+    int pixels(double twips) const;
+    double twips(double pixels) const;
+
+    // Where the window would not fit the screen, it is drawn smaller: fewer pixels for every
+    // twip, the logic's twips unchanged. Off by default (tests, the checker's preview).
+    void setFitToScreen(bool fit);
+    // Pixels for every 15 twips: 1, or less where the window is drawn smaller.
+    double scale() const { return scale_; }
 
     // From the control widgets.
     void mousePressed(Control& control, QWidget* source, QMouseEvent* event);
@@ -96,6 +105,9 @@ private:
     void restack(std::size_t i);
     // Popups shown as windows of their own follow the window as it moves, shows and hides.
     void placePopupWindows();
+    // The scale at which the window fits its screen; applied when it changes.
+    void fitScale();
+    void setScale(double scale);
     static WidgetMaker makerOf(const Control& control);
     std::unique_ptr<ControlWidget> makeWidget(Control& control);
     // Makes the widget of the control at index i in its place of stacking and focus order,
@@ -120,6 +132,10 @@ private:
     int eventDepth_ = 0;
     int applying_ = 0;
     std::optional<Press> press_;
+    double scale_ = 1;
+    ScaledImage background_;
+    bool fitToScreen_ = false;
+    bool screenWatched_ = false;
 };
 
 } // namespace tb

@@ -13,14 +13,17 @@
 #include "views/qt/QtFormView.h"
 #include "views/qt/QtPictureLoader.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QWindow>
@@ -590,7 +593,7 @@ TEST(QtViewOneRowTest, PopupsPastTheWindowsEdgeShowWholeAtTheirPlace) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     const auto at = [&view](const Control& c) { return view.widgetOf(c)->geometry().center(); };
     const auto placed = [&view](const Control& c) {
-        const QRect r = QtFormView::toPixels(c.left(), c.top(), c.width(), c.height());
+        const QRect r = view.toPixels(c.left(), c.top(), c.width(), c.height());
         return QRect(view.mapToGlobal(r.topLeft()), r.size());
     };
 
@@ -601,7 +604,7 @@ TEST(QtViewOneRowTest, PopupsPastTheWindowsEdgeShowWholeAtTheirPlace) {
     EXPECT_TRUE(list->isWindow());
     EXPECT_EQ(list->frameGeometry(), placed(window.lstList));
     auto* rows = qobject_cast<QListView*>(list);
-    EXPECT_GE(rows->viewport()->height(), 2 * QtFormView::toPixels(0, 0, 0, 200).height());
+    EXPECT_GE(rows->viewport()->height(), 2 * view.pixels(200));
     // A window of its own, it still looks as it does inside the window.
     EXPECT_EQ(list->font(), view.font());
     EXPECT_EQ(list->palette().color(QPalette::Text), view.palette().color(QPalette::Text));
@@ -620,6 +623,106 @@ TEST(QtViewOneRowTest, PopupsPastTheWindowsEdgeShowWholeAtTheirPlace) {
     QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(box->isVisible());
     EXPECT_FALSE(window.RTFBox1.visible());
+}
+
+// A picture of black and white pixels in turn: drawn smaller smoothly it turns grey, picked
+// pixel by pixel it stays black and white.
+std::string checkerPng(int size) {
+    QImage image(size, size, QImage::Format_RGB32);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            image.setPixel(x, y, (x + y) % 2 == 0 ? 0xFF000000u : 0xFFFFFFFFu);
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+// Twenty-four albums with covers and notes, after a column request.
+std::unique_ptr<MemoryFileSystem> bigDisc(const std::string& request) {
+    auto fs = std::make_unique<MemoryFileSystem>("C:\\DISC");
+    std::string catalogue = "Big Disc\r\n" + request + "\r\n";
+    for (int i = 1; i <= 24; ++i) {
+        const std::string name = "A" + std::to_string(i);
+        catalogue += name + ";Album " + std::to_string(i) + "\r\n";
+        fs->addFile("C:\\DISC\\" + name + ".BMP", checkerPng(64));
+        fs->addFile("C:\\DISC\\" + name + ".M3U", "Song.mp3\r\n");
+        fs->addFile("C:\\DISC\\" + name + ".RTF", "{\\rtf1\\fs40 Notes\\par}");
+    }
+    fs->addFile("C:\\DISC\\Tunebank.ini", catalogue);
+    return fs;
+}
+
+TEST(QtViewScaleTest, WindowTooLargeForTheScreenIsDrawnSmallerToFit) {
+    const char* requests[] = {"", "2"}; // six columns, too wide; two columns, far too tall
+    for (const char* request : requests) {
+        SCOPED_TRACE(std::string("column request \"") + request + "\"");
+        auto fs = bigDisc(request);
+        RecordingLauncher launcher;
+        QtPictureLoader pictures{*fs};
+        frmMP3 window{*fs, launcher, pictures, [](const std::string&) {}};
+        QtFormView view{window};
+        view.setFitToScreen(true);
+        view.load();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        const QRect screen = view.screen()->availableGeometry();
+        const QSize fullSize((window.width() - 120) / 15, (window.height() - 405) / 15);
+        ASSERT_TRUE(fullSize.width() > screen.width() || fullSize.height() > screen.height())
+            << "the disc must not fit at full size";
+
+        EXPECT_LT(view.scale(), 1);
+        EXPECT_LE(view.frameGeometry().width(), screen.width());
+        EXPECT_LE(view.frameGeometry().height(), screen.height());
+        // The logic's twips are the full-size ones; only the pixels are fewer.
+        EXPECT_EQ(window.width(), (request[0] == 0 ? 6 : 2) * 2040);
+        EXPECT_EQ(view.size(),
+                  view.toPixels(0, 0, window.width() - 120, window.height() - 405).size());
+
+        // Covers are drawn at the scale, smoothly: grey, not black and white.
+        QWidget* cover = view.ensureWidget(window.Image1[23]);
+        EXPECT_EQ(cover->width(), view.pixels(64 * 15));
+        const QImage drawn = cover->grab().toImage();
+        int grey = 0;
+        for (int y = 2; y < drawn.height() - 2; ++y) {
+            for (int x = 2; x < drawn.width() - 2; ++x) {
+                const int l = QColor(drawn.pixel(x, y)).lightness();
+                grey += l > 60 && l < 195 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(grey, (drawn.width() - 4) * (drawn.height() - 4) / 2);
+
+        // A click where the last cover is drawn plays that album.
+        QTest::mouseClick(&view, Qt::LeftButton, {}, cover->geometry().center());
+        ASSERT_EQ(launcher.launches().size(), 1u);
+        EXPECT_EQ(launcher.launches()[0].argument, "C:\\DISC\\A24.M3U");
+
+        // The notes are drawn smaller too.
+        QTest::mouseClick(&view, Qt::RightButton, {}, cover->geometry().center());
+        auto* box = qobject_cast<QTextEdit*>(view.ensureWidget(window.RTFBox1));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isVisible());
+        QTextDocument full;
+        full.setDefaultFont(box->font());
+        full.setHtml(box->toHtml());
+        EXPECT_LT(box->document()->size().height(), full.size().height() * (view.scale() + 1) / 2);
+    }
+}
+
+TEST(QtViewScaleTest, WindowThatFitsIsDrawnAtFullSize) {
+    auto fs = testDisc();
+    RecordingLauncher launcher;
+    QtPictureLoader pictures{*fs};
+    frmMP3 window{*fs, launcher, pictures, [](const std::string&) {}};
+    QtFormView view{window};
+    view.setFitToScreen(true);
+    view.load();
+    EXPECT_EQ(view.scale(), 1);
+    EXPECT_EQ(view.size(), QSize(static_cast<int>(std::lround((window.width() - 120) / 15.0)),
+                                 static_cast<int>(std::lround((window.height() - 405) / 15.0))));
+    EXPECT_EQ(view.widgetOf(window.Image1[0])->size(), QSize(64, 64));
 }
 
 // The real launcher on a desktop whose opener takes its time and then finds no application.
@@ -714,8 +817,7 @@ TEST(QtViewThemeTest, DarkThemeOfEachKindOfWidgetLeavesTheWindowLightAndRowsThei
     EXPECT_LT(caption.lightness(), 80);
     // Rows of 200 twips: a list of twelve songs, 2010 twips high, shows ten of them whole.
     const int viewport = list->viewport()->height();
-    EXPECT_EQ(list->visualRect(list->model()->index(0, 0)).height(),
-              QtFormView::toPixels(0, 0, 0, 200).height());
+    EXPECT_EQ(list->visualRect(list->model()->index(0, 0)).height(), view.pixels(200));
     EXPECT_LE(list->visualRect(list->model()->index(9, 0)).bottom(), viewport - 1);
     EXPECT_GT(list->visualRect(list->model()->index(10, 0)).bottom(), viewport - 1);
 }
