@@ -113,7 +113,7 @@ bool firstButtonDown(const QMouseEvent& e) {
 QtFormView::QtFormView(Form& form, QWidget* parent) : QWidget(parent), form_(form) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    setFont(captionFont(QApplication::font(), pixels(CaptionBoxTwips)));
+    setFont(captionFont(QApplication::font(), captionBoxPixels()));
     // The window paints its own light grey; under a dark desktop theme the system colours
     // (caption text above all) would be light on light, so the window keeps a light palette.
     setPalette(windowPalette());
@@ -280,6 +280,11 @@ int QtFormView::pixels(double twips) const {
     return static_cast<int>(std::lround(std::clamp(twips, -limit, limit) * scale_ / TwipsPerPixel));
 }
 
+int QtFormView::captionBoxPixels() const {
+    // Whole pixels the two lines must fit in, not rounded up past the label's height.
+    return static_cast<int>(CaptionBoxTwips * scale_ / TwipsPerPixel);
+}
+
 double QtFormView::twips(double pixels) const {
     return pixels * TwipsPerPixel / scale_;
 }
@@ -319,7 +324,7 @@ void QtFormView::setScale(double scale) {
     scale_ = scale;
     ++applying_;
     // Fewer pixels for every twip: the same layout drawn smaller, letters and pictures too.
-    setFont(captionFont(QApplication::font(), pixels(CaptionBoxTwips)));
+    setFont(captionFont(QApplication::font(), captionBoxPixels()));
     for (auto& cw : widgets_) {
         if (cw) {
             cw->widget()->setFont(font());

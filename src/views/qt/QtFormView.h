@@ -108,6 +108,8 @@ private:
     // The scale at which the window fits its screen; applied when it changes.
     void fitScale();
     void setScale(double scale);
+    // The height, in pixels, of a caption label that two lines of the caption font must fit.
+    int captionBoxPixels() const;
     static WidgetMaker makerOf(const Control& control);
     std::unique_ptr<ControlWidget> makeWidget(Control& control);
     // Makes the widget of the control at index i in its place of stacking and focus order,
