@@ -54,6 +54,10 @@ void Disc::link(const std::string& name, const std::string& target) const {
     std::filesystem::create_symlink(target, path_ + name);
 }
 
+void Disc::copy(const std::string& name, const std::string& from) const {
+    std::filesystem::copy_file(from, path_ + name);
+}
+
 void Disc::fifo(const std::string& name) const {
     if (::mkfifo((path_ + name).c_str(), 0644) != 0) {
         throw std::runtime_error("mkfifo failed");

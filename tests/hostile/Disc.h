@@ -20,6 +20,8 @@ public:
     void file(const std::string& name, const std::string& bytes) const;
     void folder(const std::string& name) const;
     void link(const std::string& name, const std::string& target) const;
+    // A copy of the file from, with its permissions.
+    void copy(const std::string& name, const std::string& from) const;
     void fifo(const std::string& name) const;
     // A file of size bytes that holds only head, without taking the space.
     void sparse(const std::string& name, const std::string& head, long long size) const;

@@ -153,7 +153,8 @@ protected:
         }
         disc.file("Tunebank.ini", cat);
         disc.folder("winamp");
-        disc.link("winamp/winamp.exe", TUNEBANK_ARGV_RECORDER);
+        // A copy: a link off the disc would not be started.
+        disc.copy("winamp/winamp.exe", TUNEBANK_ARGV_RECORDER);
         recordDir = disc.path() + "records";
         disc.folder("records");
         ::setenv("TUNEBANK_RECORD_DIR", recordDir.c_str(), 1);
