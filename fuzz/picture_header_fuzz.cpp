@@ -1,6 +1,7 @@
-// Cover and background headers: the size the headless engine gives a picture.
+// Cover and background headers: the size the headless engine gives a picture, and the count of
+// a JPEG's scans that every view takes before decoding.
 #include "FuzzCheck.h"
-#include "system/HeaderPictureLoader.h"
+#include "system/PictureHeader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,5 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(picture->height >= 1 && picture->height <= 16384);
         FUZZ_CHECK(static_cast<long long>(picture->width) * picture->height <= 32ll << 20);
     }
+    // Each scan takes a marker and a length of its own: at least four bytes.
+    const int scans = tb::jpegScanCount(bytes);
+    FUZZ_CHECK(scans >= 0 && static_cast<std::size_t>(scans) <= size / 4);
     return 0;
 }

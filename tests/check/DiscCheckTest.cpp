@@ -1,4 +1,6 @@
 // Runs tunebank-check on small discs made here, each broken in one way.
+#include "support/JpegFile.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -48,6 +50,21 @@ std::string bmp(int width, int height, std::uint8_t r = 200, std::uint8_t g = 40
         }
     }
     return out;
+}
+
+// A GIF that states width x height and holds no pixels; decoded, it still takes them all.
+std::string emptyGif(int width, int height) {
+    std::string out = "GIF89a";
+    for (const int v : {width, height}) {
+        out += static_cast<char>(v & 0xFF);
+        out += static_cast<char>(v >> 8);
+    }
+    out += std::string("\0\0\0,\0\0\0\0", 8);
+    for (const int v : {width, height}) {
+        out += static_cast<char>(v & 0xFF);
+        out += static_cast<char>(v >> 8);
+    }
+    return out + std::string("\0\x02\x02\x44\x01\0;", 7);
 }
 
 class Disc {
@@ -220,6 +237,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"cover_not_a_picture",
              [](const Disc& d) { d.write("ALBUM.BMP", "not a picture"); },
              {{"Tunebank.ini:3:", "not a picture the menu can read"}}},
+        Case{"cover_jpeg_of_too_many_scans",
+             [](const Disc& d) { d.write("ALBUM.BMP", tb::testing::progressiveJpeg(64, 64, 300)); },
+             {{"Tunebank.ini:3:", "a JPEG of 300 scans"}}},
+        // The background and the first album's cover take the window's budget for pictures.
+        Case{"cover_past_the_windows_picture_budget",
+             [](const Disc& d) {
+                 d.write("Tunebank.ini", "Test Disc\r\n\r\nBIG;Big\r\nALBUM;My Album\r\n");
+                 d.write("BG_TBNK.BMP", emptyGif(16384, 2048));
+                 d.write("BIG.BMP", emptyGif(16384, 2048));
+                 d.write("BIG.M3U", "ALBUM\\one.wav\r\n");
+                 d.write("BIG.TXT", "notes");
+             },
+             {{"Tunebank.ini:3:", "is 16384 x 2048 pixels, more than the 104 x 98"},
+              {"Tunebank.ini:4:", "is 64 x 64 pixels, more than the 0 MB left"}}},
         Case{"cover_too_wide",
              [](const Disc& d) { d.write("ALBUM.BMP", bmp(105, 64)); },
              {{"Tunebank.ini:3:", "is 105 x 64 pixels"}}},

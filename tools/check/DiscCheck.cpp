@@ -155,6 +155,10 @@ void DiscCheck::checkEntry(int slot, int line, const std::string& text) {
             problem(catalogueShown_, line,
                     "cover " + album.PictureFile +
                         " is not a picture the menu can read: the tile shows an empty frame");
+        } else if (!cover.picture()->withheld().empty()) {
+            problem(catalogueShown_, line,
+                    "cover " + album.PictureFile + " is " + cover.picture()->withheld() +
+                        ": the tile shows an empty frame");
         } else if (cover.width() > CoverRoomWidth || cover.height() > CoverRoomHeight) {
             problem(catalogueShown_, line,
                     "cover " + album.PictureFile + " is " + pixels(cover.width()) + " x " +
@@ -260,6 +264,10 @@ void DiscCheck::checkDiscFiles() {
         if (window_->picture() == nullptr) {
             problem(shown(background), 0,
                     "is not a picture the menu can read: the window keeps its plain background");
+        } else if (!window_->picture()->withheld().empty()) {
+            problem(shown(background), 0,
+                    "is " + window_->picture()->withheld() +
+                        ": the window keeps its plain background");
         }
     }
 }

@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tunebank"));
 
     tb::NativeFileSystem fs;
-    tb::QtPictureLoader pictures(fs);
+    // What it withholds is listed with the problems.
+    tb::QtPictureLoader pictures(fs, [](const std::string&) {});
     const tb::QtFormView* shownBy = nullptr;
     tb::check::DiscCheck check(fs, pictures, [&shownBy](const tb::Label& caption) {
         return tb::check::captionFits(*shownBy, caption);
