@@ -87,7 +87,6 @@ int main(int argc, char** argv) {
                                      [f](benchmark::State& s) { readInProcess(s, f); })
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
-#ifdef TUNEBANK_RTF_TOOL
         benchmark::RegisterBenchmark(
             ("BM_RtfToolText" + n).c_str(),
             [f](benchmark::State& s) {
@@ -95,7 +94,6 @@ int main(int argc, char** argv) {
             })
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
-#endif
         benchmark::RegisterBenchmark(("BM_UnrtfText" + n).c_str(),
                                      [f](benchmark::State& s) {
                                          runAsProgram(s, {"unrtf", "--text", f.string()}, f);

@@ -6,7 +6,7 @@ set(TUNEBANK_APP_ID org.tunebank.Tunebank)
 
 # The desktop entry, the icons and the guide go with the program; a build without the Qt view
 # has neither the program nor the checker.
-if(TARGET tunebank)
+if(TUNEBANK_QT)
     install(FILES ${PROJECT_SOURCE_DIR}/data/${TUNEBANK_APP_ID}.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     foreach(size 48x48 256x256)

@@ -1,17 +1,12 @@
 // Start-up: base directory, catalogue and grid, then the window is shown.
 #include "catalogue/CatalogueReader.h"
-#include "catalogue/StartDirectory.h"
+#include "catalogue/DiscFiles.h"
 #include "frmMP3.h"
 #include "layout/ColumnRule.h"
 #include "layout/TileGeometry.h"
 #include "text/Text.h"
 
 namespace tb {
-namespace {
-
-constexpr const char* BackgroundFile = "BG_TBNK.BMP";
-
-} // namespace
 
 void frmMP3::Form_Load() {
     BaseDir = fs_.currentDirectory();
@@ -21,6 +16,7 @@ void frmMP3::Form_Load() {
     Quote = "\"";
     OpenTile = -1;
     BaseDir = withTrailingBackslash(BaseDir);
+    StartDir = BaseDir;
     PlayerCmd = BaseDir + PlayerPath;
     if (!fs_.isFile(BaseDir + CatalogueFileName)) {
         BaseDir += DataFolder;
@@ -40,12 +36,8 @@ void frmMP3::readCatalogue() {
         if (fs_.isFile(path)) {
             message = std::string(CatalogueFileName) + " cannot be read: " + fs_.nativePath(path);
         } else {
-            std::string start = BaseDir;
-            if (start.ends_with(DataFolder)) {
-                start.resize(start.size() - std::string(DataFolder).size());
-            }
-            message = std::string(CatalogueFileName) + " not found in " + fs_.nativePath(start) +
-                      " or " + fs_.nativePath(start + DataFolder);
+            message = std::string(CatalogueFileName) + " not found in " + fs_.nativePath(StartDir) +
+                      " or " + fs_.nativePath(StartDir + DataFolder);
         }
         setCaption(message);
         report_(message);

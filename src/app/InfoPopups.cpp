@@ -1,12 +1,11 @@
 // The rich-text box: an album's notes on a right-button press, the help page on "?".
+#include "catalogue/DiscFiles.h"
 #include "frmMP3.h"
 #include "layout/PopupPlacement.h"
-#include "text/Text.h"
 
 namespace tb {
 namespace {
 
-constexpr const char* HelpFile = "HELP.RTF";
 // Notes and help pages larger than this are shown up to it.
 constexpr std::size_t ContentLimit = 64u << 20;
 
@@ -18,23 +17,28 @@ void frmMP3::Image1_MouseDown(int Index, int Button, int, double, double) {
     }
     const auto slot = static_cast<std::size_t>(Index);
     lstList.setVisible(false);
-    const std::string base = BaseDir + AlbumSlots[slot].PlaylistFile;
-    InfoBase = text::left(base, static_cast<long long>(text::length(base)) - 4);
+    InfoBase = notesBase(BaseDir + AlbumSlots[slot].PlaylistFile);
     RTFBox1.setVisible(false);
-    if (fs_.isFile(InfoBase + ".RTF") || fs_.isFile(InfoBase + ".TXT")) {
+    if (const auto notes = notesFile(InfoBase)) {
         InfoLeft = placement::infoLeft(width(), RTFBox1.width(), Cols, TileCol[slot]);
         RTFBox1.setLeft(InfoLeft);
         InfoTop = placement::infoTop(height(), TileRow[slot], RTFBox1.height());
         RTFBox1.setTop(InfoTop);
-        if (fs_.isFile(InfoBase + ".RTF")) {
-            showContentFile(InfoBase + ".RTF", ContentKind::RichText);
-        } else {
-            showContentFile(InfoBase + ".TXT", ContentKind::PlainText);
-        }
+        showContentFile(notes->path, notes->kind);
         RTFBox1.setVisible(true);
         RTFBox1.setFocus();
     }
     SkipClick = -1;
+}
+
+std::optional<frmMP3::NotesFile> frmMP3::notesFile(const std::string& infoBase) const {
+    if (const std::string rich = infoBase + RichNotesExtension; fs_.isFile(rich)) {
+        return NotesFile{rich, ContentKind::RichText};
+    }
+    if (const std::string plain = infoBase + PlainNotesExtension; fs_.isFile(plain)) {
+        return NotesFile{plain, ContentKind::PlainText};
+    }
+    return std::nullopt;
 }
 
 void frmMP3::Help_Click() {

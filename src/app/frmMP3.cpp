@@ -1,5 +1,7 @@
 #include "frmMP3.h"
 
+#include "layout/TileGeometry.h"
+
 namespace tb {
 namespace {
 
@@ -39,8 +41,8 @@ void frmMP3::designControls() {
     setCaption("Main");
     setBackColor(WindowGrey);
     setForeColor(WindowGrey);
-    // Outer size: the client area of 12075 x 8070 with the view's fixed frame.
-    setSize(12075 + 120, 8070 + 405);
+    // Outer size: the client area of 12075 x 8070 with the fixed frame.
+    setSize(12075 + FrameWidth, 8070 + FrameHeight);
     setMaxButton(false);
 
     txtText1.setGeometry(1200, 7800, 735, 285);
@@ -64,11 +66,13 @@ void frmMP3::designControls() {
     lstList.setToolTipText("Click to play song");
     lstList.setTabIndex(20);
 
+    // At design time the tiles stand in four rows, filled column by column.
     for (int i = 0; i < Image1.size(); ++i) {
-        const int column = i / 4;
-        const int row = i % 4;
+        const auto column = static_cast<std::int16_t>(i / 4);
+        const auto row = static_cast<std::int16_t>(i % 4);
         Image& cover = Image1[i];
-        cover.setGeometry(240 + 2040 * column, 360 + 1920 * row, 975, i == 0 ? 1095 : 975);
+        cover.setGeometry(geometry::coverLeft(column), geometry::coverTop(row), 975,
+                          i == 0 ? 1095 : 975);
         cover.setBorderStyle(1);
         if (i != 0) {
             cover.setToolTipText("Click to Start!");
@@ -77,7 +81,7 @@ void frmMP3::designControls() {
         Label& caption = Label1[i];
         const int height = (i == 21 || i == 22) ? 390 : 385;
         const int top = i == 16 ? 1800 : DesignCaptionTop[static_cast<std::size_t>(row)];
-        caption.setGeometry(120 + 2040 * column, top, 1695, height);
+        caption.setGeometry(geometry::captionLeft(column), top, 1695, height);
         caption.setCaption("Label1");
         caption.setAlignment(Alignment::Centre);
         caption.setBackStyle(0);

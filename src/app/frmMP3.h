@@ -28,6 +28,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,11 +66,20 @@ public:
     void Label3_dblClick();
     void LaunchPlayer(const std::string& path);
 
+    // The notes a right-button press on a cover shows: beside the playlist whose name without
+    // extension is infoBase, RTF first, else plain text; none when the disc has neither.
+    struct NotesFile {
+        std::string path;
+        ContentKind kind;
+    };
+    std::optional<NotesFile> notesFile(const std::string& infoBase) const;
+
     // What the song list box holds: an album's songs or one of the three-line notices.
     enum class ListContent { Songs, Notice };
 
     // State: fields of the window, empty or 0 until a handler writes them.
     std::string BaseDir;
+    std::string StartDir; // the directory the program started in, ending in a backslash
     std::string PlayerCmd;
     std::string Quote;
     std::array<AlbumSlot, AlbumSlotCount> AlbumSlots{};
@@ -95,6 +105,8 @@ public:
     static constexpr std::size_t TextFileLimit = 32u << 20;
 
 private:
+    // The tooltip of the strips between the tiles.
+    static constexpr const char* VersionText = "Tunebank 1.10 (00-06-01)";
     // The key the text box holds at design time; with it the credit reads "Tunebank Team 2026".
     static constexpr const char* CreditKeyWord = "melody";
     // The song list's height for a three-line notice.

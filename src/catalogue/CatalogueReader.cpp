@@ -1,23 +1,23 @@
 #include "CatalogueReader.h"
 
-#include "StartDirectory.h"
+#include "DiscFiles.h"
+#include "layout/TileGeometry.h"
 #include "text/Numbers.h"
 #include "text/Text.h"
 
 namespace tb {
 namespace {
 
-constexpr long long BreakLimit = 22;
-
-// The first "&NL", in any case, becomes a line break when it starts early enough to leave a
-// short first caption line, else a blank.
+// The first line-break code becomes a line break when it starts early enough to leave a short
+// first caption line, else a blank.
 std::string replaceLineBreakCode(const std::string& line) {
-    const long long p = text::find(text::upper(line), "&NL");
+    const long long p = text::find(text::upper(line), LineBreakCode);
     if (p == 0) {
         return line;
     }
-    const char* replacement = p <= BreakLimit ? "\r\n" : " ";
-    return text::left(line, p - 1) + replacement + text::mid(line, p + 3);
+    const char* replacement = p <= LineBreakLimit ? "\r\n" : " ";
+    const auto codeLength = static_cast<long long>(LineBreakCode.size());
+    return text::left(line, p - 1) + replacement + text::mid(line, p + codeLength);
 }
 
 } // namespace
@@ -73,10 +73,10 @@ ColumnRequest parseColumnRequest(const std::string& line) {
     if (rounded == 0) {
         return result;
     }
-    if (rounded < 2 || rounded > 16) {
-        result.why = "column request \"" + line +
-                     "\" is not supported (0 for automatic, or 2 to 16); columns chosen "
-                     "automatically";
+    if (rounded < geometry::MinColumns || rounded > geometry::MaxColumns) {
+        result.why = "column request \"" + line + "\" is not supported (0 for automatic, or " +
+                     std::to_string(geometry::MinColumns) + " to " +
+                     std::to_string(geometry::MaxColumns) + "); columns chosen automatically";
         return result;
     }
     result.columns = static_cast<std::int16_t>(rounded);
@@ -108,7 +108,8 @@ Catalogue readCatalogue(const std::vector<std::string>& lines,
             continue;
         }
         if (cat.slotLines == AlbumSlotCount) {
-            problem(i, "more than 24 albums; this line and the album lines after it are ignored");
+            problem(i, "more than " + std::to_string(AlbumSlotCount) +
+                           " albums; this line and the album lines after it are ignored");
             break;
         }
         const auto n = static_cast<std::size_t>(cat.slotLines);

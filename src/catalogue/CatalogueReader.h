@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tb {
@@ -18,6 +19,11 @@ struct SlotLine {
     AlbumSlot slot; // for an entry: every field but the missing-playlist title
 };
 
+// The first line-break code of a slot line, in any case, breaks the caption there when it
+// starts within this many characters of the line's first letter; later, it shows as a blank.
+inline constexpr std::string_view LineBreakCode = "&NL";
+inline constexpr long long LineBreakLimit = 22;
+
 // One line after line 2 of the catalogue, cut into its fields.
 SlotLine parseSlotLine(const std::string& line);
 
@@ -27,7 +33,8 @@ struct ColumnRequest {
 };
 
 // Line 2: the decimal number at its start, rounded half to even. A request the grid cannot
-// lay out (outside 2 to 16, other than 0) falls back to the column rule.
+// lay out (other than 0, outside geometry::MinColumns to MaxColumns) falls back to the column
+// rule.
 ColumnRequest parseColumnRequest(const std::string& line);
 
 struct Catalogue {

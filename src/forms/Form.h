@@ -13,6 +13,11 @@ namespace tb {
 class Control;
 class Form;
 
+// A window's outer size is its client area plus this fixed frame, in twips, whatever decoration
+// the window manager draws; the logic lays out in outer sizes.
+inline constexpr int FrameWidth = 120;
+inline constexpr int FrameHeight = 405;
+
 // Told of every property change of a form and its controls; the Qt view is one.
 class FormObserver {
 public:

@@ -21,8 +21,11 @@ inline constexpr int BoxWidthFromWindow = 120;
 inline constexpr int BoxMaxWidth = 6000;
 inline constexpr int BoxWrapInset = 360;
 inline constexpr int StyledCaptionHeight = 450;
+// The columns a grid can have: a catalogue asking for others gets the column rule's. More
+// than 16 would make the window wider than a 16-bit width holds.
 inline constexpr int MinColumns = 2;
 inline constexpr int MaxColumns = 16;
+static_assert(MaxColumns * ColumnPitch <= INT16_MAX && (MaxColumns + 1) * ColumnPitch > INT16_MAX);
 
 std::int16_t windowWidth(std::int16_t cols);
 std::int16_t windowHeight(std::int16_t lastRow);

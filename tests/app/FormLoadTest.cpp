@@ -191,6 +191,7 @@ TEST_P(StartDirectoryTest, CatalogueDecidesTheBaseDirectory) {
     DiscWindow dw(disc);
     const frmMP3& w = dw.load();
     const std::string start = disc.discPath() + "\\";
+    EXPECT_EQ(w.StartDir, start);
     EXPECT_EQ(w.BaseDir, c.dataFolder ? start + "DATA\\" : start);
     EXPECT_EQ(w.PlayerCmd, start + "winamp\\winamp.exe ");
     EXPECT_EQ(w.caption(), c.caption);

@@ -2,7 +2,7 @@
 
 #include "ExactName.h"
 #include "catalogue/CatalogueReader.h"
-#include "catalogue/StartDirectory.h"
+#include "catalogue/DiscFiles.h"
 #include "forms/Units.h"
 #include "system/NativeFileSystem.h"
 #include "text/Text.h"
@@ -11,9 +11,6 @@
 
 namespace tb::check {
 namespace {
-
-constexpr const char* HelpFile = "HELP.RTF";
-constexpr const char* BackgroundFile = "BG_TBNK.BMP";
 
 std::string quoted(const std::string& s) {
     return "\"" + s + "\"";
@@ -45,7 +42,7 @@ std::optional<std::size_t> accessMarker(const std::string& caption) {
             continue;
         }
         // A second "&NL" is reported on its own.
-        if (text::upper(caption.substr(i, 3)) == "&NL") {
+        if (text::upper(caption.substr(i, LineBreakCode.size())) == LineBreakCode) {
             continue;
         }
         return i;
@@ -68,8 +65,6 @@ DiscCheck::Outcome DiscCheck::run(const std::function<void()>& raiseLoad) {
         window_->load();
     }
     const std::string& base = window_->BaseDir;
-    start_ =
-        window_->PlayerCmd.substr(0, window_->PlayerCmd.size() - std::string(PlayerPath).size());
 
     const std::string catalogue = base + CatalogueFileName;
     if (!fs_.isFile(catalogue)) {
@@ -79,7 +74,7 @@ DiscCheck::Outcome DiscCheck::run(const std::function<void()>& raiseLoad) {
         return Outcome::Problems;
     }
     catalogueShown_ = shown(catalogue);
-    checkCase(catalogueShown_, 0, catalogue, catalogue.substr(start_.size()));
+    checkCase(catalogueShown_, 0, catalogue, catalogue.substr(window_->StartDir.size()));
     const auto file = fs_.readLines(catalogue, frmMP3::TextFileLimit);
     if (!file) {
         failure_ = catalogueShown_ + " cannot be read";
@@ -115,8 +110,9 @@ void DiscCheck::checkCatalogueLines(const std::vector<std::string>& lines) {
         const int line = static_cast<int>(i + 1);
         if (slot == AlbumSlotCount) {
             problem(catalogueShown_, line,
-                    "more than 24 album lines (empty lines count too): this line and the album "
-                    "lines after it are not shown");
+                    "more than " + std::to_string(AlbumSlotCount) +
+                        " album lines (empty lines count too): this line and the album lines "
+                        "after it are not shown");
             return;
         }
         if (parsed.kind == SlotLineKind::Entry) {
@@ -135,10 +131,9 @@ void DiscCheck::checkEntry(int slot, int line, const std::string& text) {
 
     const std::string playlist = base + album.PlaylistFile;
     if (!fs_.isFile(playlist)) {
-        problem(
-            catalogueShown_, line,
-            "playlist " + album.PlaylistFile +
-                " not found: the tile says \"Playlist not Found!\" and its cover plays nothing");
+        problem(catalogueShown_, line,
+                "playlist " + album.PlaylistFile + " not found: the tile says " +
+                    quoted(PlaylistNotFound) + " and its cover plays nothing");
     } else {
         checkCase(catalogueShown_, line, playlist, album.PlaylistFile);
         checkPlaylist(playlist);
@@ -168,19 +163,15 @@ void DiscCheck::checkEntry(int slot, int line, const std::string& text) {
         }
     }
 
-    // The notes lie beside the playlist: its name with the extension swapped.
-    const std::string notes =
-        text::left(playlist, static_cast<long long>(text::length(playlist)) - 4);
-    const std::string written = text::left(
-        album.PlaylistFile, static_cast<long long>(text::length(album.PlaylistFile)) - 4);
-    if (fs_.isFile(notes + ".RTF")) {
-        checkCase(catalogueShown_, line, notes + ".RTF", written + ".RTF");
-    } else if (fs_.isFile(notes + ".TXT")) {
-        checkCase(catalogueShown_, line, notes + ".TXT", written + ".TXT");
+    const std::string notesBase = tb::notesBase(playlist);
+    const std::string written = tb::notesBase(album.PlaylistFile);
+    if (const auto notes = window_->notesFile(notesBase)) {
+        checkCase(catalogueShown_, line, notes->path,
+                  written + notes->path.substr(notesBase.size()));
     } else {
         problem(catalogueShown_, line,
-                "no album notes, neither " + written + ".RTF nor " + written +
-                    ".TXT: a right click on the cover shows nothing");
+                "no album notes, neither " + written + RichNotesExtension + " nor " + written +
+                    PlainNotesExtension + ": a right click on the cover shows nothing");
     }
 
     checkCaption(slot, line, text);
@@ -221,17 +212,20 @@ void DiscCheck::checkPlaylist(const std::string& playlist) {
 void DiscCheck::checkCaption(int slot, int line, const std::string& text) {
     const Label& caption = window_->Label1[slot];
     const std::string upper = text::upper(text::removeLeadingBlanks(text));
-    const long long code = text::find(upper, "&NL");
+    const long long code = text::find(upper, LineBreakCode);
     if (code > 0) {
         const AlbumSlot written = parseSlotLine(text).slot;
         const std::string shownText = written.Title + " " + written.CaptionSuffix;
         if (shownText.find("\r\n") == std::string::npos) {
             problem(catalogueShown_, line,
-                    "&NL stands at position " + std::to_string(code) +
-                        ", after 22 (counted from the first letter of the line), so the caption "
-                        "shows a blank there instead of a new line; shorten the text before it");
+                    "&NL stands at position " + std::to_string(code) + ", after " +
+                        std::to_string(LineBreakLimit) +
+                        " (counted from the first letter of the line), so the caption shows a "
+                        "blank there instead of a new line; shorten the text before it");
         }
-        if (const long long again = text::find(upper, "&NL", code + 3); again > 0) {
+        const auto codeLength = static_cast<long long>(LineBreakCode.size());
+        if (const long long again = text::find(upper, LineBreakCode, code + codeLength);
+            again > 0) {
             problem(catalogueShown_, line,
                     "only the first &NL breaks the caption; the one at position " +
                         std::to_string(again) + " shows as it stands");
@@ -300,7 +294,7 @@ void DiscCheck::checkCase(const std::string& file, int line, const std::string& 
 
 std::string DiscCheck::shown(const std::string& path) const {
     std::string native = fs_.nativePath(path);
-    const std::string top = NativeFileSystem::mappedPath(start_);
+    const std::string top = NativeFileSystem::mappedPath(window_->StartDir);
     if (native.starts_with(top)) {
         native.erase(0, top.size());
     }

@@ -54,7 +54,6 @@ private:
     CaptionFits captionFits_;
     RecordingLauncher launcher_;
     std::unique_ptr<frmMP3> window_;
-    std::string start_;
     std::string catalogueShown_;
     std::vector<Problem> problems_;
     std::string failure_;

@@ -29,10 +29,6 @@ class TextBox;
 
 class QtFormView : public QWidget, public FormObserver {
 public:
-    // The fixed frame between the form's outer size and the client area, in twips.
-    static constexpr int FrameWidth = 120;
-    static constexpr int FrameHeight = 405;
-
     explicit QtFormView(Form& form, QWidget* parent = nullptr);
     ~QtFormView() override;
 
