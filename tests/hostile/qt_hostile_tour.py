@@ -126,6 +126,15 @@ def cases(corpus):
         write(d, "ROCK.BMP", bmp_claiming(30000, 30000)), write(d, "BG_TBNK.BMP", bmp_claiming(30000, -30000)))
     yield "png_named_bmp", lambda d: write(
         d, "ROCK.BMP", b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR" + struct.pack(">II", 30000, 30000) + b"\x08\x02\0\0\0")
+    yield "hundred_thousand_empty_paragraphs_in_notes", lambda d: write(
+        d, "ROCK.RTF", "{\\rtf1 " + "\\par " * 100000 + "}")
+    yield "four_million_empty_paragraphs_in_notes", lambda d: write(
+        d, "ROCK.RTF", "{\\rtf1 " + "\\par " * 4000000 + "}")
+    yield "rows_of_four_thousand_cells_in_notes", lambda d: write(
+        d, "ROCK.RTF", "{\\rtf1 " + ("\\trowd" + "\\cellx100" * 4000 + "\\intbl " + "x\\cell " * 4000
+                                   + "\\row ") * 640 + "}")
+    yield "a_million_table_rows_in_help", lambda d: write(
+        d, "HELP.RTF", "{\\rtf1 " + "\\trowd\\cellx100\\cellx200\\intbl a\\cell b\\cell\\row " * 1000000 + "}")
     wide = png_of_zeros(16384, 2048)
     catalogue_of_24 = "Covers\r\n0\r\n" + "".join(f"A{i}\r\n" for i in range(24))
     yield "twenty_four_covers_and_background_of_16384_by_2048", lambda d: (

@@ -69,6 +69,11 @@ public:
         cursor.beginEditBlock();
         bool first = true;
         blocks(cursor, source_.blocks, first);
+        if (cut_) {
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            cursor.insertText(Ellipsis);
+        }
         cursor.endEditBlock();
         if (withheld_ == 1) {
             report_("a picture of the page shows as an empty frame: it is " + firstWithheld_);
@@ -188,6 +193,11 @@ private:
     }
 
     void paragraph(QTextCursor& cursor, const rtf::Paragraph& p, bool& first) {
+        if (paragraphs_ == ShownPage::MaxParagraphs) {
+            cut_ = true;
+            return;
+        }
+        ++paragraphs_;
         const QTextBlockFormat format = blockFormat(p.format);
         if (first) {
             cursor.setBlockFormat(format);
@@ -216,6 +226,9 @@ private:
                 for (const rtf::TableCell& cell : row.cells) {
                     blocks(cursor, cell.blocks, first);
                 }
+                if (cut_) {
+                    return;
+                }
             }
             return;
         }
@@ -224,10 +237,15 @@ private:
             columns = std::max(columns, static_cast<int>(row.cells.size()));
         }
         columns = std::min(columns, MaxColumns);
-        const int rows = static_cast<int>(t.rows.size());
+        int rows = static_cast<int>(t.rows.size());
+        if (columns > 0 && rows > (ShownPage::MaxCells - cells_) / columns) {
+            rows = (ShownPage::MaxCells - cells_) / columns;
+            cut_ = true;
+        }
         if (rows == 0 || columns == 0) {
             return;
         }
+        cells_ += rows * columns;
         if (first) {
             first = false;
         } else {
@@ -268,7 +286,7 @@ private:
             }
         }
         --tableDepth_;
-        mergeCells(*table, t, columns);
+        mergeCells(*table, t, rows, columns);
         cursor = table->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextBlock);
         // The block after the table is there already; the next paragraph goes into it.
@@ -276,8 +294,7 @@ private:
     }
 
     // Word's merged cells: a run of "continue" cells after a "first" cell becomes one span.
-    static void mergeCells(QTextTable& table, const rtf::Table& t, int columns) {
-        const int rows = static_cast<int>(t.rows.size());
+    static void mergeCells(QTextTable& table, const rtf::Table& t, int rows, int columns) {
         for (int r = 0; r < rows; ++r) {
             const auto& cells = t.rows[static_cast<std::size_t>(r)].cells;
             const int count = std::min(columns, static_cast<int>(cells.size()));
@@ -312,6 +329,9 @@ private:
 
     void blocks(QTextCursor& cursor, const std::vector<rtf::Block>& list, bool& first) {
         for (const rtf::Block& block : list) {
+            if (cut_) {
+                return;
+            }
             if (const rtf::Paragraph* p = block.paragraph()) {
                 paragraph(cursor, *p, first);
             } else if (const rtf::Table* t = block.table()) {
@@ -336,6 +356,9 @@ private:
     QString emptyFrame_;
     QString prefix_;
     int tableDepth_ = 0;
+    int paragraphs_ = 0;
+    int cells_ = 0;
+    bool cut_ = false; // a bound was reached: what follows is not shown
 };
 
 } // namespace
@@ -355,7 +378,7 @@ void showRichText(QTextEdit& edit, std::string_view bytes) {
     document->setDefaultFont(old->defaultFont());
     document->setDefaultTextOption(old->defaultTextOption());
     document->setDocumentMargin(old->documentMargin());
-    fillTextDocument(*document, rtf::RtfReader::read(bytes));
+    fillTextDocument(*document, rtf::RtfReader::read(bytes, {.maxItems = ShownPage::MaxReadItems}));
     edit.setDocument(document);
     // The scroll bars keep their place across documents; new content shows from its start.
     edit.horizontalScrollBar()->setValue(0);

@@ -4,6 +4,7 @@
 #include "forms/Units.h"
 #include "richtext/RtfReader.h"
 #include "support/JpegFile.h"
+#include "views/qt/ShownText.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -23,6 +24,14 @@
 
 namespace tb {
 namespace {
+
+std::string repeated(const std::string& s, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += s;
+    }
+    return out;
+}
 
 QTextDocument* fromRtf(QTextDocument& doc, const std::string& rtf) {
     fillTextDocument(doc, rtf::RtfReader::read(rtf));
@@ -282,6 +291,51 @@ TEST(RichTextToQt, PicturesPastThePagesBudgetAreEmptyFramesOfTheirGoalSize) {
     EXPECT_DOUBLE_EQ(images[3].width(), 64) << "no goal size: the size the picture states";
     ASSERT_EQ(reports.size(), 1u) << "one line for the page";
     EXPECT_NE(reports[0].find("2 pictures"), std::string::npos) << reports[0];
+}
+
+// Past a page's bounds the rest is cut, and the page ends in a paragraph that says so.
+TEST(RichTextToQt, PagesPastTheirBoundsAreCutWithAMark) {
+    const int most = ShownPage::MaxParagraphs;
+    std::string paragraphs = R"({\rtf1 )";
+    for (int i = 0; i < most + 10; ++i) {
+        paragraphs += "p" + std::to_string(i) + "\\par ";
+    }
+    const std::string cells =
+        R"({\rtf1 )" +
+        repeated(R"(\trowd\cellx100\cellx200\cellx300\intbl a\cell b\cell c\cell\row )",
+                 ShownPage::MaxCells) +
+        "after the table}";
+    struct Case {
+        const char* name;
+        std::string rtf;
+        QString lastShown;
+    };
+    const Case cases[] = {
+        {"Paragraphs", paragraphs + "}", "p" + QString::number(most - 1)},
+        {"ParagraphsInACell", R"({\rtf1\trowd\cellx100\intbl )" + paragraphs + R"(\cell\row})",
+         "p" + QString::number(most - 1)},
+        {"TableCells", cells, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument doc;
+        fromRtf(doc, c.rtf);
+        EXPECT_EQ(doc.lastBlock().text(), QString(QChar(0x2026)));
+        EXPECT_LE(doc.blockCount(), most + 2 * ShownPage::MaxCells);
+        if (!c.lastShown.isEmpty()) {
+            EXPECT_FALSE(doc.find(c.lastShown).isNull());
+            EXPECT_TRUE(doc.find("p" + QString::number(most)).isNull());
+        }
+    }
+    QTextDocument doc;
+    fromRtf(doc, cells);
+    QTextTable* table = qobject_cast<QTextTable*>(doc.rootFrame()->childFrames().value(0));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), ShownPage::MaxCells / 3);
+    EXPECT_TRUE(doc.find("after the table").isNull());
+    // Within the bounds, nothing is marked.
+    fromRtf(doc, R"({\rtf1 one\par two})");
+    EXPECT_EQ(doc.lastBlock().text(), "two");
 }
 
 TEST(RichTextToQt, LinksAreAnchors) {
