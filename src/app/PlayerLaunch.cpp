@@ -25,7 +25,7 @@ void frmMP3::Image1_Click(int Index) {
     if (fs_.isFile(BaseDir + playlist)) {
         LaunchPlayer(playlist);
     } else {
-        showNotice("File", playlist, "does not exist!");
+        showMissingPlaylist(playlist);
     }
 }
 
@@ -36,6 +36,10 @@ void frmMP3::showNotice(const std::string& first, const std::string& second,
     lstList.setHeight(NoticeHeight);
     lstList.setItems({first, second, third});
     ListShows = ListContent::Notice;
+}
+
+void frmMP3::showMissingPlaylist(const std::string& playlist) {
+    showNotice("File", playlist, "does not exist!");
 }
 
 } // namespace tb

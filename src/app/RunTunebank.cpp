@@ -31,14 +31,6 @@ int runTunebank(int argc, char** argv, const RunOptions& options) {
     frmMP3 window(fs, launcher, pictures);
     QtFormView view(window);
     view.setWindowIcon(icon);
-    // A cover and its caption are read out as the album's title.
-    view.setAccessibleNames([&window](const Control& c) -> std::string {
-        const int i = c.index();
-        if ((c.name() == "Image1" || c.name() == "Label1") && i >= 0 && i < AlbumSlotCount) {
-            return window.AlbumSlots[static_cast<std::size_t>(i)].Title;
-        }
-        return {};
-    });
     if (options.beforeLoad) {
         options.beforeLoad(view);
     }

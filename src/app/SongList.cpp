@@ -96,11 +96,8 @@ void frmMP3::Label1_Click(int Index) {
         // No playlist to show: say so beside the tile, and the cycle starts afresh.
         Songs.clear();
         SongCount = 0;
-        lstList.setHeight(NoticeHeight);
+        showMissingPlaylist(AlbumSlots[slot].PlaylistFile);
         place();
-        lstList.setItems({"File", AlbumSlots[slot].PlaylistFile, "does not exist!"});
-        ListShows = ListContent::Notice;
-        lstList.setVisible(true);
         Label1[Index].setForeColor(colours::ButtonText);
         OpenTile = -1;
         SongListSorted = 0;

@@ -105,6 +105,14 @@ void frmMP3::designControls() {
     Label4.setForeColor(colours::ButtonText);
 }
 
+std::string frmMP3::accessibleName(const Control& control) const {
+    const int i = control.index();
+    if (i >= 0 && i < AlbumSlotCount && (&control == &Image1[i] || &control == &Label1[i])) {
+        return AlbumSlots[static_cast<std::size_t>(i)].Title;
+    }
+    return {};
+}
+
 void frmMP3::wireEvents() {
     onLoad = [this] { Form_Load(); };
     onMouseDown = [this](int b, int s, double x, double y) { Form_MouseDown(b, s, x, y); };

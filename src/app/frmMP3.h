@@ -46,8 +46,8 @@ public:
     CommandButton Help;
     RichTextBox RTFBox1;
     ListBox lstList;
-    ControlArray<Image, 24> Image1;
-    ControlArray<Label, 24> Label1;
+    ControlArray<Image, AlbumSlotCount> Image1;
+    ControlArray<Label, AlbumSlotCount> Label1;
     ControlArray<Label, 10> Label2;
     Label Label3;
     Label Label4;
@@ -73,6 +73,9 @@ public:
         ContentKind kind;
     };
     std::optional<NotesFile> notesFile(const std::string& infoBase) const;
+
+    // A cover and its caption are read out as the album's title.
+    std::string accessibleName(const Control& control) const override;
 
     // What the song list box holds: an album's songs or one of the three-line notices.
     enum class ListContent { Songs, Notice };
@@ -117,6 +120,7 @@ private:
     void readCatalogue();
     void layOutGrid();
     void showNotice(const std::string& first, const std::string& second, const std::string& third);
+    void showMissingPlaylist(const std::string& playlist);
     void showContentFile(const std::string& path, ContentKind kind);
 
     FileSystem& fs_;

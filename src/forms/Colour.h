@@ -25,7 +25,6 @@ private:
 
 namespace colours {
 inline constexpr Colour Red{0x000000FFu};
-inline constexpr Colour LightGrey{0x00E0E0E0u};
 inline constexpr Colour WindowBackground{0x80000005u};
 inline constexpr Colour WindowText{0x80000008u};
 inline constexpr Colour ButtonFace{0x8000000Fu};

@@ -93,11 +93,12 @@ void Control::mouseDown(int button, int shift, double x, double y) {
     }
 }
 
-void Control::keyPress(int keyAscii) {
+int Control::keyPress(int keyAscii) {
     // Keys reach only the controls that can hold the focus.
     if (windowed() && onKeyPress) {
         onKeyPress(keyAscii);
     }
+    return keyAscii;
 }
 
 } // namespace tb

@@ -70,7 +70,8 @@ public:
     void click();
     void dblClick();
     void mouseDown(int button, int shift = 0, double x = 0, double y = 0);
-    void keyPress(int keyAscii);
+    // Returns the key code as the handler left it; a handler may change it.
+    int keyPress(int keyAscii);
 
 protected:
     void changed(Property p);

@@ -68,6 +68,9 @@ public:
     void registerControl(Control& control) { controls_.push_back(&control); }
     Control* findControl(const std::string& name, int index = -1) const;
 
+    // The name a screen reader gives a control; empty for the view's own (a label's caption).
+    virtual std::string accessibleName(const Control&) const { return {}; }
+
     void setObserver(FormObserver* observer) { observer_ = observer; }
     void notify(Control& control, Property p);
 

@@ -8,11 +8,6 @@ void ListBox::clear() {
     changed(Property::Items);
 }
 
-void ListBox::addItem(std::string item) {
-    items_.push_back(std::move(item));
-    changed(Property::Items);
-}
-
 void ListBox::setItems(std::vector<std::string> items) {
     items_ = std::move(items);
     listIndex_ = -1;

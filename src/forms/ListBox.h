@@ -17,7 +17,6 @@ public:
     const std::vector<std::string>& items() const { return items_; }
     int listCount() const { return static_cast<int>(items_.size()); }
     void clear();
-    void addItem(std::string item);
     void setItems(std::vector<std::string> items);
 
     int listIndex() const { return listIndex_; } // -1 when nothing is selected

@@ -3,13 +3,15 @@
 #include "Ascii.h"
 #include "CodePageTables.h"
 
+#include <utility>
+
 namespace tb::rtf {
 namespace {
 
-constexpr char32_t replacement = 0xFFFD;
+constexpr char32_t Replacement = 0xFFFD;
 
 // The Symbol font's layout from 0x20 on, as its Unicode equivalents; 0 where it has no glyph.
-constexpr char16_t symbolLow[0x60] = {
+constexpr char16_t SymbolLow[0x60] = {
     0x0020, 0x0021, 0x2200, 0x0023, 0x2203, 0x0025, 0x0026, 0x220B, // 0x20
     0x0028, 0x0029, 0x2217, 0x002B, 0x002C, 0x2212, 0x002E, 0x002F, //
     0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037, // 0x30
@@ -23,7 +25,7 @@ constexpr char16_t symbolLow[0x60] = {
     0x03C0, 0x03B8, 0x03C1, 0x03C3, 0x03C4, 0x03C5, 0x03D6, 0x03C9, // 0x70
     0x03BE, 0x03C8, 0x03B6, 0x007B, 0x007C, 0x007D, 0x223C, 0,      //
 };
-constexpr char16_t symbolHigh[0x60] = {
+constexpr char16_t SymbolHigh[0x60] = {
     0x20AC, 0x03D2, 0x2032, 0x2264, 0x2044, 0x221E, 0x0192, 0x2663, // 0xA0
     0x2666, 0x2665, 0x2660, 0x2194, 0x2190, 0x2191, 0x2192, 0x2193, //
     0x00B0, 0x00B1, 0x2033, 0x2265, 0x00D7, 0x221D, 0x2202, 0x2022, // 0xB0
@@ -43,7 +45,7 @@ struct Dingbat {
     unsigned char byte;
     char16_t character;
 };
-constexpr Dingbat dingbats[] = {
+constexpr Dingbat DingbatBullets[] = {
     {0x4A, 0x263A}, {0x6C, 0x25CF}, {0x6E, 0x25A0}, {0x6F, 0x25A1}, {0x71, 0x2751},
     {0x75, 0x25C6}, {0x76, 0x2756}, {0x9F, 0x2022}, {0xA7, 0x25AA}, {0xD8, 0x27A2},
     {0xFB, 0x2717}, {0xFC, 0x2713}, {0xFD, 0x2612}, {0xFE, 0x2611},
@@ -55,30 +57,30 @@ struct Entry {
     const char16_t* pairs;
 };
 
-constexpr Entry pages[] = {
-    {1250, tables::cp1250, nullptr},
-    {1251, tables::cp1251, nullptr},
-    {1252, tables::cp1252, nullptr},
-    {1253, tables::cp1253, nullptr},
-    {1254, tables::cp1254, nullptr},
-    {1255, tables::cp1255, nullptr},
-    {1256, tables::cp1256, nullptr},
-    {1257, tables::cp1257, nullptr},
-    {1258, tables::cp1258, nullptr},
-    {874, tables::cp874, nullptr},
-    {437, tables::cp437, nullptr},
-    {850, tables::cp850, nullptr},
-    {10000, tables::cp10000, nullptr},
-    {932, tables::cp932High, tables::cp932Pairs},
-    {936, tables::cp936High, tables::cp936Pairs},
-    {949, tables::cp949High, tables::cp949Pairs},
-    {950, tables::cp950High, tables::cp950Pairs},
+constexpr Entry Pages[] = {
+    {1250, tables::Cp1250, nullptr},
+    {1251, tables::Cp1251, nullptr},
+    {1252, tables::Cp1252, nullptr},
+    {1253, tables::Cp1253, nullptr},
+    {1254, tables::Cp1254, nullptr},
+    {1255, tables::Cp1255, nullptr},
+    {1256, tables::Cp1256, nullptr},
+    {1257, tables::Cp1257, nullptr},
+    {1258, tables::Cp1258, nullptr},
+    {874, tables::Cp874, nullptr},
+    {437, tables::Cp437, nullptr},
+    {850, tables::Cp850, nullptr},
+    {10000, tables::Cp10000, nullptr},
+    {932, tables::Cp932High, tables::Cp932Pairs},
+    {936, tables::Cp936High, tables::Cp936Pairs},
+    {949, tables::Cp949High, tables::Cp949Pairs},
+    {950, tables::Cp950High, tables::Cp950Pairs},
     {CodePage::Symbol, nullptr, nullptr},
     {CodePage::Dingbats, nullptr, nullptr},
 };
 
 const Entry* find(int number) {
-    for (const Entry& entry : pages) {
+    for (const Entry& entry : Pages) {
         if (entry.number == number) {
             return &entry;
         }
@@ -100,19 +102,31 @@ bool CodePage::known(int number) {
     return find(number) != nullptr;
 }
 
+int CodePage::canonical(int number) {
+    static constexpr std::pair<int, int> Aliases[] = {
+        {10001, 932}, {10002, 950}, {10003, 949}, {10008, 936}, {20936, 936}, {51949, 949},
+    };
+    for (const auto& [alias, page] : Aliases) {
+        if (alias == number) {
+            return page;
+        }
+    }
+    return number;
+}
+
 int CodePage::forCharset(int charset) {
     // \fcharset values as Windows defines them; the Mac CJK sets read as their Windows twins.
     struct Charset {
         int charset;
         int page;
     };
-    static constexpr Charset charsets[] = {
+    static constexpr Charset Charsets[] = {
         {0, 1252},   {2, Symbol}, {77, 10000}, {78, 932},   {79, 949},   {80, 936},
         {81, 950},   {128, 932},  {129, 949},  {134, 936},  {136, 950},  {161, 1253},
         {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256}, {186, 1257}, {204, 1251},
         {222, 874},  {238, 1250}, {254, 437},  {255, 437},
     };
-    for (const Charset& c : charsets) {
+    for (const Charset& c : Charsets) {
         if (c.charset == charset) {
             return c.page;
         }
@@ -124,8 +138,8 @@ int CodePage::forSymbolFont(std::string_view name) {
     if (equalsIgnoringCase(name, "Symbol")) {
         return Symbol;
     }
-    for (std::string_view dingbats : {"Wingdings", "Webdings", "Zapf Dingbats", "ZapfDingbats"}) {
-        if (startsWithIgnoringCase(name, dingbats)) {
+    for (std::string_view family : {"Wingdings", "Webdings", "Zapf Dingbats", "ZapfDingbats"}) {
+        if (startsWithIgnoringCase(name, family)) {
             return Dingbats;
         }
     }
@@ -147,19 +161,19 @@ char32_t CodePage::decode(unsigned char byte) const {
         if (number_ == Symbol) {
             char16_t c = 0;
             if (byte >= 0x20 && byte < 0x80) {
-                c = symbolLow[byte - 0x20];
+                c = SymbolLow[byte - 0x20];
             } else if (byte >= 0xA0) {
-                c = symbolHigh[byte - 0xA0];
+                c = SymbolHigh[byte - 0xA0];
             }
-            return c != 0 ? c : replacement;
+            return c != 0 ? c : Replacement;
         }
-        for (const Dingbat& d : dingbats) {
+        for (const Dingbat& d : DingbatBullets) {
             if (d.byte == byte) {
                 return d.character;
             }
         }
         // Where the font itself lives on Windows, so a viewer that has it still shows the glyph.
-        return byte < 0x20 ? replacement : 0xF000 + byte;
+        return byte < 0x20 ? Replacement : 0xF000 + byte;
     }
     if (byte < 0x80) {
         return byte;
@@ -168,12 +182,12 @@ char32_t CodePage::decode(unsigned char byte) const {
 }
 
 char32_t CodePage::decode(unsigned char lead, unsigned char trail) const {
-    if (!leadByte(lead) || trail < tables::pairTrailFirst || trail > 0xFE) {
-        return replacement;
+    if (!leadByte(lead) || trail < tables::PairTrailFirst || trail > 0xFE) {
+        return Replacement;
     }
     const char16_t c =
-        pairs_[(lead - 0x81) * tables::pairTrailCount + (trail - tables::pairTrailFirst)];
-    return c == tables::pairHole ? replacement : c;
+        pairs_[(lead - 0x81) * tables::PairTrailCount + (trail - tables::PairTrailFirst)];
+    return c == tables::PairHole ? Replacement : c;
 }
 
 } // namespace tb::rtf

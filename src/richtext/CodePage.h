@@ -15,6 +15,10 @@ public:
     // The page with this number, or Windows-1252 when the number names none the reader knows.
     static CodePage get(int number);
     static bool known(int number);
+    // The number of the page that reads the bytes of page number: itself, or for the Mac
+    // double-byte sets and the EUC forms of Chinese and Korean, which some files name, the
+    // Windows page whose bytes read the same.
+    static int canonical(int number);
     // The page an \fcharset value stands for; 0 when it names none (the document's page applies).
     static int forCharset(int charset);
     // Symbol or Dingbats for the symbol fonts every system has, by name; 0 for other fonts.

@@ -6,31 +6,31 @@
 
 namespace tb::rtf::tables {
 
-extern const char16_t cp1250[128];
-extern const char16_t cp1251[128];
-extern const char16_t cp1252[128];
-extern const char16_t cp1253[128];
-extern const char16_t cp1254[128];
-extern const char16_t cp1255[128];
-extern const char16_t cp1256[128];
-extern const char16_t cp1257[128];
-extern const char16_t cp1258[128];
-extern const char16_t cp874[128];
-extern const char16_t cp437[128];
-extern const char16_t cp850[128];
-extern const char16_t cp10000[128];
+extern const char16_t Cp1250[128];
+extern const char16_t Cp1251[128];
+extern const char16_t Cp1252[128];
+extern const char16_t Cp1253[128];
+extern const char16_t Cp1254[128];
+extern const char16_t Cp1255[128];
+extern const char16_t Cp1256[128];
+extern const char16_t Cp1257[128];
+extern const char16_t Cp1258[128];
+extern const char16_t Cp874[128];
+extern const char16_t Cp437[128];
+extern const char16_t Cp850[128];
+extern const char16_t Cp10000[128];
 
-extern const char16_t cp932High[128];
-extern const char16_t cp936High[128];
-extern const char16_t cp949High[128];
-extern const char16_t cp950High[128];
-extern const char16_t cp932Pairs[];
-extern const char16_t cp936Pairs[];
-extern const char16_t cp949Pairs[];
-extern const char16_t cp950Pairs[];
+extern const char16_t Cp932High[128];
+extern const char16_t Cp936High[128];
+extern const char16_t Cp949High[128];
+extern const char16_t Cp950High[128];
+extern const char16_t Cp932Pairs[];
+extern const char16_t Cp936Pairs[];
+extern const char16_t Cp949Pairs[];
+extern const char16_t Cp950Pairs[];
 
-inline constexpr int pairTrailFirst = 0x40;
-inline constexpr int pairTrailCount = 0xFE - 0x40 + 1;
-inline constexpr char16_t pairHole = u'~';
+inline constexpr int PairTrailFirst = 0x40;
+inline constexpr int PairTrailCount = 0xFE - 0x40 + 1;
+inline constexpr char16_t PairHole = u'~';
 
 } // namespace tb::rtf::tables

@@ -74,7 +74,7 @@ const std::unordered_map<std::string_view, Word>& words() {
             {"scaps", Word::SmallCaps},
             {"pard", Word::Pard},
             {"ql", Word::AlignLeft},
-            {"qc", Word::AlignCenter},
+            {"qc", Word::AlignCentre},
             {"qr", Word::AlignRight},
             {"qj", Word::AlignJustify},
             {"qd", Word::AlignJustify},
@@ -173,17 +173,37 @@ Word lookupWord(std::string_view name) {
     return found == table.end() ? Word::Unknown : found->second;
 }
 
+bool isDestination(Word w) {
+    switch (w) {
+    case Word::FontTable:
+    case Word::ColourTable:
+    case Word::SkipDestination:
+    case Word::Picture:
+    case Word::Field:
+    case Word::FieldInstruction:
+    case Word::FieldResult:
+    case Word::ListText:
+    case Word::NestTableProps:
+    case Word::ListLevel:
+    case Word::ListLevelBefore:
+    case Word::ListLevelAfter:
+        return true;
+    default:
+        return false;
+    }
+}
+
 char32_t characterOf(Word w) {
-    static constexpr char32_t characters[] = {
+    static constexpr char32_t Characters[] = {
         U'\t',  0x2014, 0x2013, 0x2003, 0x2002, 0x2005, 0x2022, 0x2018, 0x2019,
         0x201C, 0x201D, 0x200D, 0x200C, 0x200B, 0x2060, 0x200E, 0x200F,
     };
-    static_assert(std::size(characters) == static_cast<std::size_t>(Word::RtlMark) -
+    static_assert(std::size(Characters) == static_cast<std::size_t>(Word::RtlMark) -
                                                static_cast<std::size_t>(Word::Tab) + 1);
     if (w < Word::Tab || w > Word::RtlMark) {
         return 0;
     }
-    return characters[static_cast<std::size_t>(w) - static_cast<std::size_t>(Word::Tab)];
+    return Characters[static_cast<std::size_t>(w) - static_cast<std::size_t>(Word::Tab)];
 }
 
 } // namespace tb::rtf

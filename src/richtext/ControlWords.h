@@ -54,15 +54,19 @@ enum class Word : std::uint8_t {
     Red,
     Green,
     Blue,
-    // character formatting
-    Plain,
-    Font,
-    FontSize,
+    // character formatting: the on/off words first, in the order of their table
     Bold,
     Italic,
     Underline,
-    UnderlineNone,
     Strike,
+    Hidden,
+    Deleted,
+    Caps,
+    SmallCaps,
+    Plain,
+    Font,
+    FontSize,
+    UnderlineNone,
     Super,
     Sub,
     NoSuperSub,
@@ -70,14 +74,10 @@ enum class Word : std::uint8_t {
     Down,
     Colour,
     Background,
-    Hidden,
-    Deleted,
-    Caps,
-    SmallCaps,
     // paragraph formatting
     Pard,
     AlignLeft,
-    AlignCenter,
+    AlignCentre,
     AlignRight,
     AlignJustify,
     LeftIndent,
@@ -133,6 +133,10 @@ enum class Word : std::uint8_t {
 };
 
 Word lookupWord(std::string_view name);
+
+// Whether the word starts a destination: a group whose text is not the document's, or not
+// only.
+bool isDestination(Word w);
 
 // The character a word from Tab to RtlMark stands for; 0 for other words.
 char32_t characterOf(Word w);

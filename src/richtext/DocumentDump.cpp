@@ -94,7 +94,7 @@ void appendColour(std::string& out, const std::optional<Rgb>& colour) {
 
 const char* alignmentName(Alignment alignment) {
     switch (alignment) {
-    case Alignment::Center:
+    case Alignment::Centre:
         return "center";
     case Alignment::Right:
         return "right";

@@ -7,8 +7,8 @@
 
 namespace tb::rtf {
 
-// A text file as a document of unformatted paragraphs, one per line. The bytes are UTF-16 when
-// they start with its byte-order mark, UTF-8 when they are valid UTF-8, else Windows-1252.
+// A text file as a document of unformatted paragraphs, one a line as plainTextLines gives them,
+// so that the document shows what a plain-text view of the same bytes shows.
 StyledDocument readPlainText(std::string_view input, std::size_t maxItems);
 
 } // namespace tb::rtf

@@ -56,7 +56,7 @@ struct Run {
     std::int32_t picture = -1; // index into StyledDocument::pictures
 };
 
-enum class Alignment : std::uint8_t { Left, Center, Right, Justify };
+enum class Alignment : std::uint8_t { Left, Centre, Right, Justify };
 
 struct ParagraphFormat {
     Alignment alignment = Alignment::Left;

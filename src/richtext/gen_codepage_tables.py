@@ -84,16 +84,16 @@ def main():
     out.append("namespace tb::rtf::tables {")
     out.append("")
     for cp in SINGLE:
-        out.append(f"const char16_t cp{cp}[128] = {{")
+        out.append(f"const char16_t Cp{cp}[128] = {{")
         out.append(numbers(single_table(cp)))
         out.append("};")
         out.append("")
     for cp in DOUBLE:
-        out.append(f"const char16_t cp{cp}High[128] = {{")
+        out.append(f"const char16_t Cp{cp}High[128] = {{")
         out.append(numbers(double_high_half(cp)))
         out.append("};")
         out.append("")
-        out.append(f"const char16_t cp{cp}Pairs[] =")
+        out.append(f"const char16_t Cp{cp}Pairs[] =")
         rows = double_rows(cp)
         for i, row in enumerate(rows):
             end = ";" if i == len(rows) - 1 else ""

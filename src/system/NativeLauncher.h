@@ -20,11 +20,11 @@ public:
 
     bool launch(const std::string& program, const std::string& argument) override;
 
+private:
     // How long the default-application helper may take before it counts as started. Windows
     // has no helper: the shell answers before it returns.
-    void setOpenerTimeoutMs(int ms) { openerTimeoutMs_ = ms; }
+    static constexpr int OpenerTimeoutMs = 5000;
 
-private:
     struct NativePaths {
         std::string program;
         std::string argument;
@@ -36,7 +36,6 @@ private:
 
     const FileSystem& fs_;
     Reporter report_;
-    int openerTimeoutMs_ = 5000;
 };
 
 } // namespace tb

@@ -287,7 +287,7 @@ bool NativeLauncher::openWithDefaultApplication(const std::string& nativeArgumen
             return false;
         }
         int status = 0;
-        if (waitUpTo(pid, openerTimeoutMs_, status) == Waited::StillRunning) {
+        if (waitUpTo(pid, OpenerTimeoutMs, status) == Waited::StillRunning) {
             reapLater(pid);
             return true;
         }

@@ -190,6 +190,13 @@ std::optional<double> leadingNumber(std::string_view s) {
     return value;
 }
 
+char32_t nextCode(std::string_view s, std::size_t& at) {
+    const std::size_t n = sequenceLength(s, at);
+    const char32_t c = decodeAt(s, at, n);
+    at += n;
+    return c;
+}
+
 long codeAt(std::string_view s, long long pos) {
     if (pos < 1) {
         return -1;
@@ -203,15 +210,11 @@ long codeAt(std::string_view s, long long pos) {
 
 std::string fromCode(long code) {
     std::string out;
-    if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    if (code < 0 || code > 0x10FFFF) {
         code = 0xFFFD;
     }
     appendUtf8(out, static_cast<char32_t>(code));
     return out;
-}
-
-std::string fromInt(long long v) {
-    return std::to_string(v);
 }
 
 } // namespace tb::text

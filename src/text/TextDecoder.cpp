@@ -1,7 +1,9 @@
 #include "TextDecoder.h"
 
+#include "Text.h"
 #include "Utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -10,7 +12,7 @@ namespace {
 
 // 0x80 to 0x9F of Windows-1252; the five unassigned bytes map to the control code of the same
 // value, as Windows itself does.
-constexpr std::array<char16_t, 32> cp1252High = {
+constexpr std::array<char16_t, 32> Cp1252High = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
@@ -111,10 +113,31 @@ std::string decodeText(std::string_view bytes) {
         if (b < 0x80) {
             out += ch;
         } else if (b < 0xA0) {
-            appendUtf8(out, cp1252High[b - 0x80]);
+            appendUtf8(out, Cp1252High[b - 0x80]);
         } else {
             appendUtf8(out, b);
         }
+    }
+    return out;
+}
+
+std::optional<std::string> toWindows1252(std::string_view utf8) {
+    if (!isValidUtf8(utf8)) {
+        return std::nullopt;
+    }
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const char32_t c = text::nextCode(utf8, at);
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        const auto high = std::find(Cp1252High.begin(), Cp1252High.end(), c);
+        if (high == Cp1252High.end()) {
+            return std::nullopt;
+        }
+        out += static_cast<char>(0x80 + (high - Cp1252High.begin()));
     }
     return out;
 }
@@ -127,7 +150,7 @@ std::vector<std::string> splitLines(std::string_view text) {
         const char c = text[i];
         if (c == '\r' || c == '\n') {
             lines.emplace_back(text.substr(start, i - start));
-            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2u : 1u;
             start = i;
         } else {
             ++i;
@@ -135,6 +158,16 @@ std::vector<std::string> splitLines(std::string_view text) {
     }
     if (start < text.size()) {
         lines.emplace_back(text.substr(start));
+    }
+    return lines;
+}
+
+std::vector<std::string> plainTextLines(std::string_view bytes) {
+    std::vector<std::string> lines = splitLines(decodeText(bytes));
+    for (std::string& line : lines) {
+        std::erase_if(line, [](char c) {
+            return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F;
+        });
     }
     return lines;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,10 +13,18 @@ std::string decodeText(std::string_view bytes);
 
 bool isValidUtf8(std::string_view bytes);
 
+// UTF-8 text as Windows-1252 bytes, when every character has one; nothing when one has none
+// or the text is not valid UTF-8.
+std::optional<std::string> toWindows1252(std::string_view utf8);
+
 // Whether the bytes begin with a UTF-16 byte-order mark, either way round.
 bool hasUtf16Mark(std::string_view bytes);
 
 // Lines split at CR LF, CR or LF; a final line end does not start another line.
 std::vector<std::string> splitLines(std::string_view text);
+
+// A plain-text file's lines as a viewer shows them: decoded as decodeText does, split as
+// splitLines does, and with the control characters other than the tab left out.
+std::vector<std::string> plainTextLines(std::string_view bytes);
 
 } // namespace tb

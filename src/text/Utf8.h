@@ -4,8 +4,12 @@
 
 namespace tb {
 
-// Appends code point c to out, encoded as UTF-8.
+// Appends code point c to out, encoded as UTF-8. A surrogate or a value past U+10FFFF has no
+// UTF-8 form and becomes U+FFFD, so that whatever a decoder hands in, out stays valid UTF-8.
 inline void appendUtf8(std::string& out, char32_t c) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        c = 0xFFFD;
+    }
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {

@@ -13,7 +13,7 @@ using testing::TempDir;
 class AuthorCreditTest : public ::testing::Test {
 protected:
     AuthorCreditTest() {
-        testing::writeWorkedExample(disc);
+        testing::writeExampleDisc(disc);
         dw.load();
     }
 

@@ -22,8 +22,9 @@ TEST_F(DesignTest, Window) {
     EXPECT_EQ(w.caption(), "Main");
     EXPECT_EQ(w.backColor(), Colour(0x00E0E0E0));
     EXPECT_EQ(w.foreColor(), Colour(0x00E0E0E0));
-    EXPECT_EQ(w.width(), 12075 + 120); // the client area with the fixed frame
-    EXPECT_EQ(w.height(), 8070 + 405);
+    // Outer size: a client area of 12075 x 8070 with the fixed frame.
+    EXPECT_EQ(w.width(), 12195);
+    EXPECT_EQ(w.height(), 8475);
     EXPECT_FALSE(w.maxButton());
     EXPECT_FALSE(w.visible());
     EXPECT_EQ(w.OpenTile, 0);
@@ -74,15 +75,19 @@ TEST_F(DesignTest, SingleControls) {
 }
 
 TEST_F(DesignTest, CoversAndCaptionsInSixColumnsOfFour) {
+    // Elements 0 to 3 fill the first column from the top, 4 to 7 the second, and so on.
+    const std::array<int, 6> coverLefts = {240, 2280, 4320, 6360, 8400, 10440};
+    const std::array<int, 4> coverTops = {360, 2280, 4200, 6120};
+    const std::array<int, 6> captionLefts = {120, 2160, 4200, 6240, 8280, 10320};
     const std::array<int, 4> captionTops = {1830, 3765, 5685, 7605};
     for (int i = 0; i < 24; ++i) {
         SCOPED_TRACE("element " + std::to_string(i));
-        const int c = i / 4;
-        const int r = i % 4;
+        const auto c = static_cast<std::size_t>(i / 4);
+        const auto r = static_cast<std::size_t>(i % 4);
         const Image& cover = w.Image1[i];
         EXPECT_EQ(cover.index(), i);
-        EXPECT_EQ(cover.left(), 240 + 2040 * c);
-        EXPECT_EQ(cover.top(), 360 + 1920 * r);
+        EXPECT_EQ(cover.left(), coverLefts[c]);
+        EXPECT_EQ(cover.top(), coverTops[r]);
         EXPECT_EQ(cover.width(), 975);
         EXPECT_EQ(cover.height(), i == 0 ? 1095 : 975);
         EXPECT_EQ(cover.borderStyle(), 1);
@@ -90,8 +95,8 @@ TEST_F(DesignTest, CoversAndCaptionsInSixColumnsOfFour) {
         EXPECT_TRUE(cover.visible());
 
         const Label& caption = w.Label1[i];
-        EXPECT_EQ(caption.left(), 120 + 2040 * c);
-        EXPECT_EQ(caption.top(), i == 16 ? 1800 : captionTops[static_cast<std::size_t>(r)]);
+        EXPECT_EQ(caption.left(), captionLefts[c]);
+        EXPECT_EQ(caption.top(), i == 16 ? 1800 : captionTops[r]);
         EXPECT_EQ(caption.width(), 1695);
         EXPECT_EQ(caption.height(), (i == 21 || i == 22) ? 390 : 385);
         EXPECT_EQ(caption.caption(), "Label1");
@@ -104,31 +109,41 @@ TEST_F(DesignTest, CoversAndCaptionsInSixColumnsOfFour) {
     }
 }
 
-TEST_F(DesignTest, VersionBands) {
+TEST_F(DesignTest, VersionBandsLieInTheGapsBetweenTheCovers) {
+    // Edges as they stand on the window: left, top, right, bottom.
     struct Band {
-        int left, top, width, height;
+        const char* where;
+        double left, top, right, bottom;
     };
-    const std::array<Band, 10> bands = {{{0, 0, 11895, 240},
-                                         {0, 2160, 11895, 120},
-                                         {0, 4080, 11895, 120},
-                                         {0, 6000, 11895, 120},
-                                         {1440, 7920, 10575, 135},
-                                         {1800, 0, 375, 8040},
-                                         {3840, 0, 375, 8040},
-                                         {5880, 120, 375, 8040},
-                                         {7920, 0, 375, 8040},
-                                         {9960, 0, 375, 8040}}};
+    const std::array<Band, 10> bands = {{{"along the top", 0, 0, 11895, 240},
+                                         {"below row 1", 0, 2160, 11895, 2280},
+                                         {"below row 2", 0, 4080, 11895, 4200},
+                                         {"below row 3", 0, 6000, 11895, 6120},
+                                         {"below row 4", 1440, 7920, 12015, 8055},
+                                         {"right of column 1", 1800, 0, 2175, 8040},
+                                         {"right of column 2", 3840, 0, 4215, 8040},
+                                         {"right of column 3", 5880, 120, 6255, 8160},
+                                         {"right of column 4", 7920, 0, 8295, 8040},
+                                         {"right of column 5", 9960, 0, 10335, 8040}}};
     for (int i = 0; i < 10; ++i) {
-        SCOPED_TRACE("Label2(" + std::to_string(i) + ")");
         const Band& b = bands[static_cast<std::size_t>(i)];
+        SCOPED_TRACE("Label2(" + std::to_string(i) + ") " + b.where);
         const Label& band = w.Label2[i];
         EXPECT_EQ(band.left(), b.left);
         EXPECT_EQ(band.top(), b.top);
-        EXPECT_EQ(band.width(), b.width);
-        EXPECT_EQ(band.height(), b.height);
+        EXPECT_EQ(band.left() + band.width(), b.right);
+        EXPECT_EQ(band.top() + band.height(), b.bottom);
         EXPECT_EQ(band.caption(), "");
         EXPECT_EQ(band.backStyle(), 0);
         EXPECT_TRUE(band.visible());
+        // A band lies above the covers and takes the mouse: over a cover it would take its clicks.
+        for (const Image& cover : w.Image1) {
+            const bool apart = band.left() + band.width() <= cover.left() ||
+                               cover.left() + cover.width() <= band.left() ||
+                               band.top() + band.height() <= cover.top() ||
+                               cover.top() + cover.height() <= band.top();
+            EXPECT_TRUE(apart) << "over cover " << cover.index();
+        }
     }
 }
 

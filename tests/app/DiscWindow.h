@@ -4,25 +4,15 @@
 
 #include "app/frmMP3.h"
 #include "support/BmpFile.h"
+#include "support/DiscFileSystem.h"
 #include "support/TempDir.h"
 #include "system/HeaderPictureLoader.h"
-#include "system/NativeFileSystem.h"
 #include "system/RecordingLauncher.h"
 
 #include <string>
 #include <vector>
 
 namespace tb::testing {
-
-// The native file system, started in a folder of the test's choosing.
-class DiscFileSystem : public NativeFileSystem {
-public:
-    explicit DiscFileSystem(std::string start) : start_(std::move(start)) {}
-    std::string currentDirectory() const override { return start_; }
-
-private:
-    std::string start_;
-};
 
 struct DiscWindow {
     explicit DiscWindow(std::string start) : fs(std::move(start)) {}
@@ -41,8 +31,8 @@ struct DiscWindow {
     frmMP3 w{fs, launcher, pictures, [this](const std::string& m) { reports.push_back(m); }};
 };
 
-// The catalogue of the worked example, its playlists but MISSING.M3U, and every cover.
-inline void writeWorkedExample(const TempDir& disc, const std::string& folder = "") {
+// The example disc: its catalogue, its playlists but MISSING.M3U, and every cover.
+inline void writeExampleDisc(const TempDir& disc, const std::string& folder = "") {
     disc.write(folder + "Tunebank.ini", "Music of the Year\n"
                                         "\n"
                                         "; one comment line\n"

@@ -17,7 +17,7 @@ constexpr Colour Red{0x000000FF};
 class DismissalTest : public ::testing::Test {
 protected:
     DismissalTest() {
-        testing::writeWorkedExample(disc);
+        testing::writeExampleDisc(disc);
         dw.load();
     }
 

@@ -18,9 +18,11 @@ using testing::TempDir;
 
 constexpr const char* Version = "Tunebank 1.10 (00-06-01)";
 
-TEST(FormLoadTest, WorkedExampleEndsWithItsSlotsWindowAndTiles) {
+// The slots themselves are the catalogue reader's (CatalogueReaderTest.ExampleDisc); here, the
+// window they make.
+TEST(FormLoadTest, ExampleDiscEndsWithItsWindowAndTiles) {
     TempDir disc;
-    testing::writeWorkedExample(disc);
+    testing::writeExampleDisc(disc);
     DiscWindow dw(disc);
     const frmMP3& w = dw.load();
 
@@ -33,18 +35,6 @@ TEST(FormLoadTest, WorkedExampleEndsWithItsSlotsWindowAndTiles) {
     EXPECT_EQ(w.caption(), "Music of the Year");
     EXPECT_TRUE(dw.reports.empty()) << dw.reports.front();
 
-    const std::array<AlbumSlot, 7> slots = {{
-        {"Rock Classics", "", "B", "ROCK.BMP", "ROCK.M3U"},
-        {"Jazz at Night", "(2 CD)", "3I", "JAZZ.BMP", "JAZZ.M3U"},
-        {"CLASSIC", "", "", "CLASSIC.BMP", "CLASSIC.M3U"},
-        {},
-        {"Pop Hits of the\r\nNineties", "", "", "POP.BMP", "POP.M3U"},
-        {"Great Film Music Volume 1", "", "", "SOUNDTRACKS.BMP", "SOUNDTRACKS.M3U"},
-        {"Playlist not Found!", "", "", "MISSING.BMP", "MISSING.M3U"},
-    }};
-    for (std::size_t i = 0; i < 24; ++i) {
-        EXPECT_EQ(w.AlbumSlots[i], i < 7 ? slots[i] : AlbumSlot{}) << "slot " << i;
-    }
     EXPECT_EQ(w.SlotLines, 7);
 
     EXPECT_EQ(w.LastIdx, 6);
@@ -134,7 +124,7 @@ public:
 
 TEST(FormLoadTest, WindowIsShownOnlyAfterEveryTileIsPlacedThenFocused) {
     TempDir disc;
-    testing::writeWorkedExample(disc);
+    testing::writeExampleDisc(disc);
     DiscWindow dw(disc);
     ChangeLog log;
     dw.w.setObserver(&log);

@@ -11,7 +11,7 @@ using testing::TempDir;
 
 class InfoPopupsTest : public ::testing::Test {
 protected:
-    InfoPopupsTest() { testing::writeWorkedExample(disc); }
+    InfoPopupsTest() { testing::writeExampleDisc(disc); }
 
     TempDir disc;
     DiscWindow dw{disc};

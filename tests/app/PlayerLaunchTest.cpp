@@ -14,7 +14,7 @@ constexpr Colour Red{0x000000FF};
 
 class PlayerLaunchTest : public ::testing::Test {
 protected:
-    PlayerLaunchTest() { testing::writeWorkedExample(disc); }
+    PlayerLaunchTest() { testing::writeExampleDisc(disc); }
 
     const std::vector<RecordingLauncher::Launch>& launches() const {
         return dw.launcher.launches();
@@ -40,7 +40,7 @@ TEST_F(PlayerLaunchTest, CoverClickStartsThePlayerWithThePlaylist) {
 
 TEST_F(PlayerLaunchTest, WithTheDataFolderThePlayerStaysUnderTheStartDirectory) {
     TempDir other;
-    testing::writeWorkedExample(other, "DATA/");
+    testing::writeExampleDisc(other, "DATA/");
     DiscWindow data(other);
     data.load();
     data.w.Image1[0].click();

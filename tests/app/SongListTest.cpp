@@ -140,10 +140,10 @@ TEST(SongListHeightTest, TwoHundredALinePlusFiftyUpToTenLines) {
     }
 }
 
-// The worked example's window, with playlists of the test's choice.
+// The example disc's window, with playlists of the test's choice.
 class SongListTest : public ::testing::Test {
 protected:
-    SongListTest() { testing::writeWorkedExample(disc); }
+    SongListTest() { testing::writeExampleDisc(disc); }
 
     frmMP3& load() { return dw.load(); }
     std::vector<std::string> shown() const { return dw.w.lstList.items(); }

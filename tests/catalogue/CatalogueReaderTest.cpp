@@ -12,7 +12,7 @@ std::function<bool(const std::string&)> existing(std::set<std::string> playlists
     return [playlists](const std::string& p) { return playlists.contains(p); };
 }
 
-TEST(CatalogueReaderTest, WorkedExample) {
+TEST(CatalogueReaderTest, ExampleDisc) {
     const std::vector<std::string> lines = {
         "Music of the Year",
         "",

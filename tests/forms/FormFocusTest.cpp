@@ -85,6 +85,14 @@ TEST_F(FormFocusTest, KeysReachOnlyControlsThatTakeTheFocus) {
     EXPECT_EQ(labelKeys, 0);
 }
 
+TEST_F(FormFocusTest, AHandlersChangeToTheKeyComesBack) {
+    list.onKeyPress = [](int& key) { key = 0; };
+    label.onKeyPress = [](int& key) { key = 0; };
+    EXPECT_EQ(list.keyPress(27), 0);
+    EXPECT_EQ(label.keyPress(27), 27); // no handler ran
+    EXPECT_EQ(text.keyPress(65), 65);  // none wired
+}
+
 TEST_F(FormFocusTest, HidingAnotherControlLeavesTheFocus) {
     box.setVisible(true);
     box.setFocus();

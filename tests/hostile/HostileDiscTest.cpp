@@ -1,5 +1,6 @@
 // Discs made carelessly, damaged or made to harm: each row gives the window a defined result.
 #include "Menu.h"
+#include "support/RowName.h"
 #include "text/TextDecoder.h"
 
 #include <fcntl.h>
@@ -11,6 +12,8 @@
 
 namespace tb::hostile {
 namespace {
+
+using testing::PrintTo;
 
 using namespace std::string_literals;
 
@@ -126,18 +129,14 @@ const std::string rock = catalogue("ROCK;Rock\r\n");
 
 struct DiscCase {
     const char* name;
-    std::function<void(Disc&)> make;
+    std::function<void(TempDir&)> make;
     std::function<void(Menu&)> check;
 };
 
-void PrintTo(const DiscCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class HostileDisc : public testing::TestWithParam<DiscCase> {};
+class HostileDisc : public ::testing::TestWithParam<DiscCase> {};
 
 TEST_P(HostileDisc, GivesADefinedResult) {
-    Disc disc;
+    TempDir disc;
     GetParam().make(disc);
     Menu menu(disc);
     GetParam().check(menu);
@@ -145,7 +144,7 @@ TEST_P(HostileDisc, GivesADefinedResult) {
 
 const DiscCase discCases[] = {
     // The catalogue.
-    {"binary_catalogue", [](Disc& d) { d.file("Tunebank.ini", noise(1 << 16)); },
+    {"binary_catalogue", [](TempDir& d) { d.write("Tunebank.ini", noise(1 << 16)); },
      [](Menu& m) {
          const auto lines = splitLines(decodeText(noise(1 << 16)));
          EXPECT_EQ(m.window.caption(), lines.at(0));
@@ -154,14 +153,14 @@ const DiscCase discCases[] = {
          EXPECT_EQ(m.window.width(), m.window.Cols * 2040);
      }},
     {"ten_megabyte_single_line_catalogue",
-     [](Disc& d) { d.file("Tunebank.ini", std::string(10 << 20, 'A')); },
+     [](TempDir& d) { d.write("Tunebank.ini", std::string(10 << 20, 'A')); },
      [](Menu& m) {
          EXPECT_EQ(m.window.caption().size(), std::size_t{10} << 20);
          EXPECT_EQ(m.window.SlotLines, 0);
          EXPECT_TRUE(m.shownTiles().empty());
      }},
     {"ten_megabyte_slot_line",
-     [](Disc& d) { d.file("Tunebank.ini", catalogue(std::string(10 << 20, 'B'))); },
+     [](TempDir& d) { d.write("Tunebank.ini", catalogue(std::string(10 << 20, 'B'))); },
      [](Menu& m) {
          EXPECT_EQ(m.window.AlbumSlots[0].Title, NotFound);
          EXPECT_EQ(m.window.AlbumSlots[0].PlaylistFile.size(), (std::size_t{10} << 20) + 4);
@@ -170,8 +169,8 @@ const DiscCase discCases[] = {
     // Longer than any path a system can name, so looked up as a whole, not folder by folder;
     // A, a link to the disc itself, would match each a ignoring case.
     {"million_folders_deep_slot_line",
-     [](Disc& d) {
-         d.file("Tunebank.ini", catalogue(repeated("a\\", 1'000'000) + "ROCK\r\n"));
+     [](TempDir& d) {
+         d.write("Tunebank.ini", catalogue(repeated("a\\", 1'000'000) + "ROCK\r\n"));
          d.link("A", ".");
      },
      [](Menu& m) {
@@ -181,25 +180,25 @@ const DiscCase discCases[] = {
          EXPECT_TRUE(m.launcher.launches().empty());
      }},
     {"million_line_catalogue",
-     [](Disc& d) { d.file("Tunebank.ini", catalogue(repeated("X\n", 1'000'000))); },
+     [](TempDir& d) { d.write("Tunebank.ini", catalogue(repeated("X\n", 1'000'000))); },
      [](Menu& m) {
          EXPECT_EQ(m.window.SlotLines, 24);
          EXPECT_EQ(m.window.Cols, 6);
          EXPECT_TRUE(anyReportHas(m, "more than 24 albums"));
      }},
     {"million_comment_lines_before_the_album",
-     [](Disc& d) {
-         d.file("Tunebank.ini", catalogue(repeated(";\n", 1'000'000) + "ROCK\n"));
-         d.file("ROCK.M3U", "");
+     [](TempDir& d) {
+         d.write("Tunebank.ini", catalogue(repeated(";\n", 1'000'000) + "ROCK\n"));
+         d.write("ROCK.M3U", "");
      },
      [](Menu& m) {
          EXPECT_EQ(m.window.SlotLines, 1);
          EXPECT_EQ(m.window.Label1[0].caption(), "ROCK ");
      }},
     {"sparse_catalogue_past_the_read_limit",
-     [](Disc& d) {
+     [](TempDir& d) {
          d.sparse("Tunebank.ini", catalogue("ROCK\r\nJAZZ\r\n"), 1LL << 30);
-         d.file("ROCK.M3U", "");
+         d.write("ROCK.M3U", "");
      },
      [](Menu& m) {
          // Two slot lines; the gigabyte of NULs after them is one unfinished line, cut away.
@@ -208,17 +207,17 @@ const DiscCase discCases[] = {
          EXPECT_TRUE(anyReportHas(m, "only its start was read"));
      }},
     {"twenty_five_slot_lines",
-     [](Disc& d) { d.file("Tunebank.ini", catalogue(repeated("A\r\n", 25))); },
+     [](TempDir& d) { d.write("Tunebank.ini", catalogue(repeated("A\r\n", 25))); },
      [](Menu& m) {
          EXPECT_EQ(m.window.SlotLines, 24);
          EXPECT_EQ(m.shownTiles().size(), 24u);
          EXPECT_TRUE(anyReportHas(m, "line 27: more than 24 albums"));
      }},
     {"nul_bytes_name_no_file",
-     [](Disc& d) {
-         d.file("Tunebank.ini", "Cap\0tion\r\n0\r\nRO\0CK\r\n"s);
+     [](TempDir& d) {
+         d.write("Tunebank.ini", "Cap\0tion\r\n0\r\nRO\0CK\r\n"s);
          // What the name reads as up to its NUL must not stand in for it.
-         d.file("RO", "SHORT.mp3\r\n");
+         d.write("RO", "SHORT.mp3\r\n");
      },
      [](Menu& m) {
          EXPECT_EQ(m.window.caption(), "Cap\0tion"s);
@@ -229,79 +228,84 @@ const DiscCase discCases[] = {
          EXPECT_EQ(m.window.lstList.items().at(0), "File");
      }},
     {"utf16_catalogue",
-     [](Disc& d) {
-         d.file("Tunebank.ini", "\xFF\xFE\xC4\0 \0T\0\r\0\n\0\x30\0\r\0\n\0R\0O\0C\0K\0"s);
-         d.file("ROCK.M3U", "");
+     [](TempDir& d) {
+         d.write("Tunebank.ini", "\xFF\xFE\xC4\0 \0T\0\r\0\n\0\x30\0\r\0\n\0R\0O\0C\0K\0"s);
+         d.write("ROCK.M3U", "");
      },
      [](Menu& m) {
          EXPECT_EQ(m.window.caption(), "\u00C4 T");
          EXPECT_EQ(m.window.Label1[0].caption(), "ROCK ");
      }},
     {"windows1252_catalogue_finds_utf8_names",
-     [](Disc& d) {
-         d.file("Tunebank.ini", "Caf\xE9\r\n0\r\nCAF\xC9\r\n");
-         d.file("caf\u00E9.m3u", "");
+     [](TempDir& d) {
+         d.write("Tunebank.ini", "Caf\xE9\r\n0\r\nCAF\xC9\r\n");
+         d.write("caf\u00E9.m3u", "");
      },
      [](Menu& m) {
          EXPECT_EQ(m.window.caption(), "Caf\u00E9");
          EXPECT_EQ(m.window.AlbumSlots[0].Title, "CAF\u00C9");
      }},
     {"mixed_encodings_read_as_windows1252",
-     [](Disc& d) { d.file("Tunebank.ini", "Caf\xC3\xA9 \xE9\r\n0\r\n"); },
+     [](TempDir& d) { d.write("Tunebank.ini", "Caf\xC3\xA9 \xE9\r\n0\r\n"); },
      [](Menu& m) { EXPECT_EQ(m.window.caption(), "Caf\u00C3\u00A9 \u00E9"); }},
 
     // Covers and the background.
-    {"cover_missing", [](Disc& d) { d.file("Tunebank.ini", rock), d.file("ROCK.M3U", ""); },
+    {"cover_missing", [](TempDir& d) { d.write("Tunebank.ini", rock), d.write("ROCK.M3U", ""); },
      expectNoPicture},
     {"cover_empty",
-     [](Disc& d) { d.file("Tunebank.ini", rock), d.file("ROCK.M3U", ""), d.file("ROCK.BMP", ""); },
+     [](TempDir& d) {
+         d.write("Tunebank.ini", rock), d.write("ROCK.M3U", ""), d.write("ROCK.BMP", "");
+     },
      expectNoPicture},
     {"cover_truncated",
-     [](Disc& d) {
-         d.file("Tunebank.ini", rock), d.file("ROCK.M3U", "");
-         d.file("ROCK.BMP", bmpHeader(64, 64).substr(0, 20));
+     [](TempDir& d) {
+         d.write("Tunebank.ini", rock), d.write("ROCK.M3U", "");
+         d.write("ROCK.BMP", bmpHeader(64, 64).substr(0, 20));
      },
      expectNoPicture},
     {"cover_is_a_folder",
-     [](Disc& d) { d.file("Tunebank.ini", rock), d.file("ROCK.M3U", ""), d.folder("ROCK.BMP"); },
+     [](TempDir& d) {
+         d.write("Tunebank.ini", rock), d.write("ROCK.M3U", ""), d.folder("ROCK.BMP");
+     },
      expectNoPicture},
     {"cover_is_a_fifo",
-     [](Disc& d) { d.file("Tunebank.ini", rock), d.file("ROCK.M3U", ""), d.fifo("ROCK.BMP"); },
+     [](TempDir& d) { d.write("Tunebank.ini", rock), d.write("ROCK.M3U", ""), d.fifo("ROCK.BMP"); },
      expectNoPicture},
     {"cover_links_to_dev_zero",
-     [](Disc& d) {
-         d.file("Tunebank.ini", rock), d.file("ROCK.M3U", ""), d.link("ROCK.BMP", "/dev/zero");
+     [](TempDir& d) {
+         d.write("Tunebank.ini", rock), d.write("ROCK.M3U", ""), d.link("ROCK.BMP", "/dev/zero");
      },
      expectNoPicture},
     {"png_named_bmp",
-     [](Disc& d) {
-         d.file("Tunebank.ini", rock), d.file("ROCK.M3U", ""),
-             d.file("ROCK.BMP", pngHeader(10, 20));
+     [](TempDir& d) {
+         d.write("Tunebank.ini", rock), d.write("ROCK.M3U", ""),
+             d.write("ROCK.BMP", pngHeader(10, 20));
      },
      [](Menu& m) {
          EXPECT_EQ(m.window.Image1[0].width(), 150);
          EXPECT_EQ(m.window.Image1[0].height(), 300);
      }},
     {"cover_claims_three_million_pixels_wide",
-     [](Disc& d) {
-         d.file("Tunebank.ini", rock), d.file("ROCK.M3U", "");
-         d.file("ROCK.BMP", bmpHeader(3'000'000, 2'000'000));
+     [](TempDir& d) {
+         d.write("Tunebank.ini", rock), d.write("ROCK.M3U", "");
+         d.write("ROCK.BMP", bmpHeader(3'000'000, 2'000'000));
      },
      expectNoPicture},
     // The Qt view decodes no picture this large, so the headless engine sizes none either.
     {"cover_claims_30000_squared",
-     [](Disc& d) {
-         d.file("Tunebank.ini", rock), d.file("ROCK.M3U", "");
-         d.file("ROCK.BMP", bmpHeader(30000, 30000));
+     [](TempDir& d) {
+         d.write("Tunebank.ini", rock), d.write("ROCK.M3U", "");
+         d.write("ROCK.BMP", bmpHeader(30000, 30000));
      },
      expectNoPicture},
-    {"background_is_a_fifo", [](Disc& d) { d.file("Tunebank.ini", rock), d.fifo("BG_TBNK.BMP"); },
+    {"background_is_a_fifo",
+     [](TempDir& d) { d.write("Tunebank.ini", rock), d.fifo("BG_TBNK.BMP"); },
      [](Menu& m) { EXPECT_EQ(m.window.picture(), nullptr); }},
 
     // Playlists.
     {"sparse_gigabyte_playlist",
-     [](Disc& d) {
-         d.file("Tunebank.ini", rock);
+     [](TempDir& d) {
+         d.write("Tunebank.ini", rock);
          d.sparse("ROCK.M3U", repeated("CD\\song.mp3\r\n", 1000), 1LL << 30);
      },
      [](Menu& m) {
@@ -314,9 +318,9 @@ const DiscCase discCases[] = {
          EXPECT_LT(maxResidentKb() - before, 256L << 10);
      }},
     {"million_line_playlist",
-     [](Disc& d) {
-         d.file("Tunebank.ini", rock);
-         d.file("ROCK.M3U", repeated("CD\\b.mp3\nCD\\a.mp3\n", 500'000));
+     [](TempDir& d) {
+         d.write("Tunebank.ini", rock);
+         d.write("ROCK.M3U", repeated("CD\\b.mp3\nCD\\a.mp3\n", 500'000));
      },
      [](Menu& m) {
          frmMP3& w = m.window;
@@ -331,16 +335,18 @@ const DiscCase discCases[] = {
          EXPECT_EQ(w.OpenTile, -1);
      }},
     {"ten_megabyte_playlist_line",
-     [](Disc& d) { d.file("Tunebank.ini", rock), d.file("ROCK.M3U", std::string(10 << 20, 's')); },
+     [](TempDir& d) {
+         d.write("Tunebank.ini", rock), d.write("ROCK.M3U", std::string(10 << 20, 's'));
+     },
      [](Menu& m) {
          m.window.Label1[0].click();
          ASSERT_EQ(m.window.lstList.listCount(), 1);
          EXPECT_EQ(m.window.lstList.items()[0].size(), (std::size_t{10} << 20) - 4);
      }},
     {"million_folders_deep_playlist_line",
-     [](Disc& d) {
-         d.file("Tunebank.ini", rock);
-         d.file("ROCK.M3U", repeated("a\\", 1'000'000) + "song.mp3\r\n");
+     [](TempDir& d) {
+         d.write("Tunebank.ini", rock);
+         d.write("ROCK.M3U", repeated("a\\", 1'000'000) + "song.mp3\r\n");
          d.link("A", ".");
      },
      [](Menu& m) {
@@ -353,8 +359,8 @@ const DiscCase discCases[] = {
          EXPECT_FALSE(m.fs.isFile(m.launcher.launches()[0].argument));
      }},
     {"playlist_lines_with_nul_and_invalid_utf8",
-     [](Disc& d) {
-         d.file("Tunebank.ini", rock), d.file("ROCK.M3U", "A\\one\0two.mp3\r\nA\\caf\xE9.mp3"s);
+     [](TempDir& d) {
+         d.write("Tunebank.ini", rock), d.write("ROCK.M3U", "A\\one\0two.mp3\r\nA\\caf\xE9.mp3"s);
      },
      [](Menu& m) {
          m.window.Label1[0].click();
@@ -362,46 +368,47 @@ const DiscCase discCases[] = {
      }},
 
     // Things named like the catalogue, a playlist or notes that are not ordinary files.
-    {"catalogue_is_a_folder", [](Disc& d) { d.folder("Tunebank.ini"); }, expectNoCatalogue},
-    {"catalogue_is_a_dangling_link", [](Disc& d) { d.link("Tunebank.ini", "gone.ini"); },
+    {"catalogue_is_a_folder", [](TempDir& d) { d.folder("Tunebank.ini"); }, expectNoCatalogue},
+    {"catalogue_is_a_dangling_link", [](TempDir& d) { d.link("Tunebank.ini", "gone.ini"); },
      expectNoCatalogue},
-    {"catalogue_is_a_link_loop", [](Disc& d) { d.link("Tunebank.ini", "Tunebank.ini"); },
+    {"catalogue_is_a_link_loop", [](TempDir& d) { d.link("Tunebank.ini", "Tunebank.ini"); },
      expectNoCatalogue},
-    {"catalogue_is_a_fifo", [](Disc& d) { d.fifo("Tunebank.ini"); }, expectNoCatalogue},
-    {"catalogue_links_to_dev_zero", [](Disc& d) { d.link("Tunebank.ini", "/dev/zero"); },
+    {"catalogue_is_a_fifo", [](TempDir& d) { d.fifo("Tunebank.ini"); }, expectNoCatalogue},
+    {"catalogue_links_to_dev_zero", [](TempDir& d) { d.link("Tunebank.ini", "/dev/zero"); },
      expectNoCatalogue},
-    {"data_folder_is_a_link_loop", [](Disc& d) { d.link("DATA", "DATA"); }, expectNoCatalogue},
-    {"playlist_is_a_folder", [](Disc& d) { d.file("Tunebank.ini", rock), d.folder("ROCK.M3U"); },
+    {"data_folder_is_a_link_loop", [](TempDir& d) { d.link("DATA", "DATA"); }, expectNoCatalogue},
+    {"playlist_is_a_folder",
+     [](TempDir& d) { d.write("Tunebank.ini", rock), d.folder("ROCK.M3U"); },
      expectMissingPlaylist},
     {"playlist_is_a_dangling_link",
-     [](Disc& d) { d.file("Tunebank.ini", rock), d.link("ROCK.M3U", "nowhere"); },
+     [](TempDir& d) { d.write("Tunebank.ini", rock), d.link("ROCK.M3U", "nowhere"); },
      expectMissingPlaylist},
     {"playlist_is_a_link_loop",
-     [](Disc& d) {
-         d.file("Tunebank.ini", rock), d.link("ROCK.M3U", "LOOP"), d.link("LOOP", "ROCK.M3U");
+     [](TempDir& d) {
+         d.write("Tunebank.ini", rock), d.link("ROCK.M3U", "LOOP"), d.link("LOOP", "ROCK.M3U");
      },
      expectMissingPlaylist},
-    {"playlist_is_a_fifo", [](Disc& d) { d.file("Tunebank.ini", rock), d.fifo("ROCK.M3U"); },
+    {"playlist_is_a_fifo", [](TempDir& d) { d.write("Tunebank.ini", rock), d.fifo("ROCK.M3U"); },
      expectMissingPlaylist},
     {"playlist_links_to_dev_zero",
-     [](Disc& d) { d.file("Tunebank.ini", rock), d.link("ROCK.M3U", "/dev/zero"); },
+     [](TempDir& d) { d.write("Tunebank.ini", rock), d.link("ROCK.M3U", "/dev/zero"); },
      expectMissingPlaylist},
     {"notes_are_folders",
-     [](Disc& d) {
-         d.file("Tunebank.ini", rock), d.file("ROCK.M3U", ""), d.folder("ROCK.RTF");
+     [](TempDir& d) {
+         d.write("Tunebank.ini", rock), d.write("ROCK.M3U", ""), d.folder("ROCK.RTF");
          d.folder("ROCK.TXT");
      },
      expectNoNotes},
     {"notes_are_a_fifo_and_a_dangling_link",
-     [](Disc& d) {
-         d.file("Tunebank.ini", rock), d.file("ROCK.M3U", ""), d.fifo("ROCK.RTF");
+     [](TempDir& d) {
+         d.write("Tunebank.ini", rock), d.write("ROCK.M3U", ""), d.fifo("ROCK.RTF");
          d.link("ROCK.TXT", "gone.txt");
      },
      expectNoNotes},
     {"rich_notes_a_fifo_beside_plain_notes",
-     [](Disc& d) {
-         d.file("Tunebank.ini", rock), d.file("ROCK.M3U", ""), d.fifo("ROCK.RTF");
-         d.file("ROCK.TXT", "plain");
+     [](TempDir& d) {
+         d.write("Tunebank.ini", rock), d.write("ROCK.M3U", ""), d.fifo("ROCK.RTF");
+         d.write("ROCK.TXT", "plain");
      },
      [](Menu& m) {
          m.window.Image1[0].mouseDown(buttons::Right);
@@ -409,7 +416,7 @@ const DiscCase discCases[] = {
          EXPECT_EQ(m.window.RTFBox1.contentKind(), ContentKind::PlainText);
          EXPECT_EQ(m.window.RTFBox1.content(), "plain");
      }},
-    {"help_is_a_folder", [](Disc& d) { d.file("Tunebank.ini", rock), d.folder("HELP.RTF"); },
+    {"help_is_a_folder", [](TempDir& d) { d.write("Tunebank.ini", rock), d.folder("HELP.RTF"); },
      [](Menu& m) {
          m.window.Help.click();
          EXPECT_FALSE(m.window.RTFBox1.visible());
@@ -417,9 +424,9 @@ const DiscCase discCases[] = {
 
     // Names.
     {"start_folder_with_shell_characters",
-     [](Disc& d) {
+     [](TempDir& d) {
          d.startIn("a b \"c\" 'd' $HOME ; `id` $(id) \n \u00FC \u0416 *?");
-         d.file("Tunebank.ini", rock), d.file("ROCK.M3U", "");
+         d.write("Tunebank.ini", rock), d.write("ROCK.M3U", "");
      },
      [](Menu& m) {
          ASSERT_EQ(m.window.AlbumSlots[0].Title, "Rock");
@@ -429,11 +436,12 @@ const DiscCase discCases[] = {
                    m.fs.nativePath(m.window.BaseDir) + "ROCK.M3U");
      }},
     {"start_folder_with_a_backslash",
-     [](Disc& d) { d.startIn("back\\slash"), d.file("Tunebank.ini", rock); }, expectNoCatalogue},
+     [](TempDir& d) { d.startIn("back\\slash"), d.write("Tunebank.ini", rock); },
+     expectNoCatalogue},
     {"album_names_with_shell_characters",
-     [](Disc& d) {
-         d.file("Tunebank.ini", catalogue("Bob's \"Best\" $(id) `id` *;Best\r\n"));
-         d.file("Bob's \"Best\" $(id) `id` *.M3U", "A\\x; rm -rf ~ | y.mp3\r\n");
+     [](TempDir& d) {
+         d.write("Tunebank.ini", catalogue("Bob's \"Best\" $(id) `id` *;Best\r\n"));
+         d.write("Bob's \"Best\" $(id) `id` *.M3U", "A\\x; rm -rf ~ | y.mp3\r\n");
      },
      [](Menu& m) {
          frmMP3& w = m.window;
@@ -445,12 +453,12 @@ const DiscCase discCases[] = {
          EXPECT_EQ(m.launcher.launches()[0].argument, w.BaseDir + "A\\x; rm -rf ~ | y.mp3");
      }},
     {"non_latin_names_in_another_case",
-     [](Disc& d) {
-         d.file("Tunebank.ini", catalogue("\u0401\u041B\u041A\u0410\r\n\u00C4RGER\r\n"
-                                          "\u0391\u039B\u03A6\u0391\r\n\u97F3\u697D\r\n"));
+     [](TempDir& d) {
+         d.write("Tunebank.ini", catalogue("\u0401\u041B\u041A\u0410\r\n\u00C4RGER\r\n"
+                                           "\u0391\u039B\u03A6\u0391\r\n\u97F3\u697D\r\n"));
          for (const char* name : {"\u0451\u043B\u043A\u0430.m3u", "\u00E4rger.M3U",
                                   "\u03B1\u03BB\u03C6\u03B1.m3u", "\u97F3\u697D.m3u"}) {
-             d.file(name, "");
+             d.write(name, "");
          }
      },
      [](Menu& m) {
@@ -459,9 +467,9 @@ const DiscCase discCases[] = {
          }
      }},
     {"newline_names_beside_the_real_ones",
-     [](Disc& d) {
-         d.file("Tunebank.ini", rock), d.file("ROCK.M3U\n", "A\\wrong.mp3");
-         d.file("rock.m3u", "A\\right.mp3"), d.file("\nROCK.M3U", "A\\wrong.mp3");
+     [](TempDir& d) {
+         d.write("Tunebank.ini", rock), d.write("ROCK.M3U\n", "A\\wrong.mp3");
+         d.write("rock.m3u", "A\\right.mp3"), d.write("\nROCK.M3U", "A\\wrong.mp3");
      },
      [](Menu& m) {
          m.window.Label1[0].click();
@@ -469,7 +477,7 @@ const DiscCase discCases[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Discs, HostileDisc, testing::ValuesIn(discCases),
+INSTANTIATE_TEST_SUITE_P(Discs, HostileDisc, ::testing::ValuesIn(discCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Line 2 asks for columns; three albums would get 3 by the rule.
@@ -479,15 +487,11 @@ struct ColumnCase {
     int columns;
 };
 
-void PrintTo(const ColumnCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class ColumnRequestLine : public testing::TestWithParam<ColumnCase> {};
+class ColumnRequestLine : public ::testing::TestWithParam<ColumnCase> {};
 
 TEST_P(ColumnRequestLine, FallsBackToTheRuleUnlessUsable) {
-    Disc disc;
-    disc.file("Tunebank.ini", catalogue("A\r\nB\r\nC\r\n", GetParam().line));
+    TempDir disc;
+    disc.write("Tunebank.ini", catalogue("A\r\nB\r\nC\r\n", GetParam().line));
     Menu menu(disc);
     EXPECT_EQ(menu.window.Cols, GetParam().columns);
     EXPECT_EQ(menu.window.width(), GetParam().columns * 2040);
@@ -503,7 +507,7 @@ const ColumnCase columnCases[] = {
     {"huge_digit_run", "99999999999999999999999999999999999999999", 3},
 };
 
-INSTANTIATE_TEST_SUITE_P(Requests, ColumnRequestLine, testing::ValuesIn(columnCases),
+INSTANTIATE_TEST_SUITE_P(Requests, ColumnRequestLine, ::testing::ValuesIn(columnCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The disc folder removed under the program: nothing is looked for elsewhere.
@@ -512,8 +516,8 @@ TEST(HostileStart, RemovedStartFolderIsNotTakenForTheRoot) {
     ASSERT_GE(back, 0);
     std::string dir;
     {
-        Disc disc;
-        dir = disc.path();
+        TempDir disc;
+        dir = disc.path().string();
         ASSERT_EQ(::chdir(dir.c_str()), 0);
     }
     NativeFileSystem fs;
@@ -535,8 +539,8 @@ TEST(HostileCovers, SharedBmpCorpusGivesASaneSizeOrNone) {
         if (entry.path().extension() != ".bmp") {
             continue;
         }
-        Disc disc;
-        disc.file("Tunebank.ini", rock);
+        TempDir disc;
+        disc.write("Tunebank.ini", rock);
         disc.link("ROCK.BMP", entry.path());
         Menu menu(disc);
         const PicturePtr& picture = menu.window.Image1[0].picture();

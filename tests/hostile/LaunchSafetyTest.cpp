@@ -1,7 +1,6 @@
 // Hostile names reach a real player process as one unchanged argument, and the player holds
 // nothing of ours. The player is ArgvRecorder, which writes down how it was started.
-#include "Disc.h"
-#include "DiscFileSystem.h"
+#include "Menu.h"
 #include "app/frmMP3.h"
 #include "system/HeaderPictureLoader.h"
 #include "system/NativeLauncher.h"
@@ -138,7 +137,7 @@ const std::vector<std::string> songs = {
     "..\\..\\etc\\passwd",
 };
 
-class LaunchSafety : public testing::Test {
+class LaunchSafety : public ::testing::Test {
 protected:
     void SetUp() override {
         disc.startIn("start \"dir\" $(id) `id`; \n \u00FC \u0416");
@@ -149,13 +148,13 @@ protected:
             for (const std::string& s : songs) {
                 lines += s + "\r\n";
             }
-            disc.file(a + ".M3U", lines);
+            disc.write(a + ".M3U", lines);
         }
-        disc.file("Tunebank.ini", cat);
+        disc.write("Tunebank.ini", cat);
         disc.folder("winamp");
         // A copy: a link off the disc would not be started.
-        disc.copy("winamp/winamp.exe", TUNEBANK_ARGV_RECORDER);
-        recordDir = disc.path() + "records";
+        std::filesystem::copy_file(TUNEBANK_ARGV_RECORDER, disc.path() / "winamp/winamp.exe");
+        recordDir = (disc.path() / "records").string();
         disc.folder("records");
         ::setenv("TUNEBANK_RECORD_DIR", recordDir.c_str(), 1);
         ::unsetenv("TUNEBANK_RECORD_STAY");
@@ -176,7 +175,7 @@ protected:
 
     // The window on the disc, made once the start folder is known.
     struct Rig {
-        explicit Rig(const Disc& disc) : fs(disc.path()) {}
+        explicit Rig(const TempDir& disc) : fs(disc.path().string()) {}
         DiscFileSystem fs;
         std::vector<std::string> reports; // the launcher's
         NativeLauncher launcher{fs, [this](const std::string& m) { reports.push_back(m); }};
@@ -184,7 +183,7 @@ protected:
         frmMP3 window{fs, launcher, pictures, [](const std::string&) {}};
     };
 
-    Disc disc;
+    TempDir disc;
     std::string recordDir;
     std::unique_ptr<Rig> rig;
     frmMP3* w = nullptr;
@@ -199,11 +198,11 @@ TEST_F(LaunchSafety, EachNameIsOneUnchangedArgumentOfADetachedChild) {
     std::multiset<std::string> expected;
     for (int tile = 0; tile < static_cast<int>(albums.size()); ++tile) {
         w->Image1[tile].click();
-        expected.insert(disc.path() + albums[static_cast<std::size_t>(tile)] + ".M3U");
+        expected.insert((disc.path() / (albums[static_cast<std::size_t>(tile)] + ".M3U")).string());
     }
     for (int k = 0; k < static_cast<int>(songs.size()); ++k) {
         playSong(0, k);
-        expected.insert(disc.path() + slashed(songs[static_cast<std::size_t>(k)]));
+        expected.insert((disc.path() / slashed(songs[static_cast<std::size_t>(k)])).string());
     }
     EXPECT_TRUE(rig->reports.empty()) << rig->reports.front();
 
@@ -212,7 +211,7 @@ TEST_F(LaunchSafety, EachNameIsOneUnchangedArgumentOfADetachedChild) {
     std::multiset<std::string> got;
     for (const Record& r : records) {
         ASSERT_EQ(r.args.size(), 2u);
-        EXPECT_EQ(r.args[0], disc.path() + "winamp/winamp.exe");
+        EXPECT_EQ(r.args[0], (disc.path() / "winamp/winamp.exe").string());
         got.insert(r.args[1]);
         EXPECT_EQ(r.sid, r.pid) << "the player leads a session of its own";
         EXPECT_EQ(r.standardStreams,
@@ -226,7 +225,7 @@ TEST_F(LaunchSafety, EachNameIsOneUnchangedArgumentOfADetachedChild) {
 }
 
 TEST_F(LaunchSafety, PathWithANulIsRefusedNotCut) {
-    disc.file(albums[0] + ".M3U", "a\0b.mp3\r\na.mp3\r\n"s);
+    disc.write(albums[0] + ".M3U", "a\0b.mp3\r\na.mp3\r\n"s);
     playSong(0, 0);
     EXPECT_EQ(w->lstList.items(),
               (std::vector<std::string>{"Player", w->PlayerCmd.substr(0, w->PlayerCmd.size() - 1),
@@ -238,7 +237,7 @@ TEST_F(LaunchSafety, PathWithANulIsRefusedNotCut) {
     w->lstList.dblClick();
     const auto records = recordsOnce(recordDir, 1);
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].args.at(1), disc.path() + "a.mp3");
+    EXPECT_EQ(records[0].args.at(1), (disc.path() / "a.mp3").string());
 }
 
 TEST_F(LaunchSafety, TwoHundredLaunchesLeaveNoZombieAndTheWindowAnswers) {
@@ -274,19 +273,19 @@ TEST_F(LaunchSafety, LaunchReturnsWhileThePlayerRuns) {
 
 TEST_F(LaunchSafety, WithoutThePlayerTheOpenerGetsThePathAsOneArgument) {
     // The desktop's opener, found on PATH, is the recorder here too.
-    std::filesystem::remove(disc.path() + "winamp/winamp.exe");
+    std::filesystem::remove(disc.path() / "winamp/winamp.exe");
     disc.folder("bin");
     disc.link("bin/gio", TUNEBANK_ARGV_RECORDER);
     const char* oldPath = std::getenv("PATH");
     const std::string savedPath = oldPath != nullptr ? oldPath : "";
-    ::setenv("PATH", (disc.path() + "bin").c_str(), 1);
+    ::setenv("PATH", (disc.path() / "bin").c_str(), 1);
     playSong(0, 4);
     ::setenv("PATH", savedPath.c_str(), 1);
 
     const auto records = recordsOnce(recordDir, 1);
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].args,
-              (std::vector<std::string>{"gio", "open", disc.path() + slashed(songs[4])}));
+    EXPECT_EQ(records[0].args, (std::vector<std::string>{
+                                   "gio", "open", (disc.path() / slashed(songs[4])).string()}));
     EXPECT_TRUE(records[0].otherDescriptors.empty());
 }
 

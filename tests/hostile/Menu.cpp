@@ -2,8 +2,8 @@
 
 namespace tb::hostile {
 
-Menu::Menu(const Disc& disc)
-    : fs(disc.path()),
+Menu::Menu(const TempDir& disc)
+    : fs(disc.path().string()),
       window(fs, launcher, pictures, [this](const std::string& m) { reports.push_back(m); }) {
     window.load();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Disc.h"
-#include "DiscFileSystem.h"
 #include "app/frmMP3.h"
+#include "support/DiscFileSystem.h"
+#include "support/TempDir.h"
 #include "system/HeaderPictureLoader.h"
 #include "system/RecordingLauncher.h"
 
@@ -11,9 +11,12 @@
 
 namespace tb::hostile {
 
+using testing::DiscFileSystem;
+using testing::TempDir;
+
 // The headless window started on a disc, with what it reports and what it would start.
 struct Menu {
-    explicit Menu(const Disc& disc);
+    explicit Menu(const TempDir& disc);
 
     // The indices of the tiles a person sees.
     std::vector<int> shownTiles() const;

@@ -11,7 +11,7 @@ TEST(TileGeometryTest, CoverAndCaptionByColumnAndRow) {
         int col, row;
         int coverLeft, coverTop, captionLeft, captionTop;
     };
-    // The worked example's tiles, and the tops of the hidden rows below them.
+    // The example disc's tiles, and the tops of the hidden rows below them.
     for (const Case& c : {Case{0, 0, 240, 360, 120, 1830}, Case{1, 0, 2280, 360, 2160, 1830},
                           Case{2, 0, 4320, 360, 4200, 1830}, Case{3, 0, 6360, 360, 6240, 1830},
                           Case{0, 1, 240, 2280, 120, 3750}, Case{3, 1, 6360, 2280, 6240, 3750},
@@ -26,7 +26,7 @@ TEST(TileGeometryTest, CoverAndCaptionByColumnAndRow) {
 }
 
 TEST(TileGeometryTest, OneColumnsLastRowsAreClampedNotWrapped) {
-    EXPECT_EQ(coverTop(16), 16 * 1920 + 360);
+    EXPECT_EQ(coverTop(16), 31080);
     EXPECT_EQ(coverTop(17), 32767); // 33000 would wrap negative
     EXPECT_EQ(captionTop(23), 32767);
 }

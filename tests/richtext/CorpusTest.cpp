@@ -3,7 +3,7 @@
 // may not fall below what the reader reached when these floors were set.
 #include "HtmlText.h"
 #include "richtext/RtfReader.h"
-#include "richtext/Utf8.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -271,7 +271,7 @@ std::string colourName(const std::optional<Rgb>& colour) {
 
 const char* alignName(Alignment a) {
     switch (a) {
-    case Alignment::Center:
+    case Alignment::Centre:
         return "center";
     case Alignment::Right:
         return "right";

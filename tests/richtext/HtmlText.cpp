@@ -1,6 +1,6 @@
 #include "HtmlText.h"
 
-#include "richtext/Utf8.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 #include <cctype>

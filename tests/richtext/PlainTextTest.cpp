@@ -41,10 +41,10 @@ TEST(PlainText, LinesAndEncodings) {
          "\xFF\xFE"
          "\x3D\xD8\x00\xDE"s,
          "\U0001f600\n"},
-        {"Utf16OddByteDropped",
+        {"Utf16OddByteAtEnd",
          "\xFF\xFE"
          "a\0b"s,
-         "a\n"},
+         "a\ufffd\n"},
         {"ControlCharactersLeftOut", "a\0b\x01\tc"s, "ab\tc\n"},
         {"RtfLaterInTheFile", "see {\\rtf1 x}", "see {\\rtf1 x}\n"},
     };

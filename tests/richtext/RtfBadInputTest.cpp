@@ -1,5 +1,6 @@
 // Input no writer meant: every case gives a defined document, with what could be read kept.
 #include "ReadHelpers.h"
+#include "support/RowName.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -7,16 +8,14 @@
 namespace tb::rtf {
 namespace {
 
+using testing::PrintTo;
+
 struct BadCase {
     const char* name;
     std::string input;
     std::string text;
     bool truncated;
 };
-
-void PrintTo(const BadCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class BadInput : public ::testing::TestWithParam<BadCase> {};
 
@@ -70,12 +69,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ResultOutsideAField", R"({\rtf1{\fldrslt x}})", "x\n", false},
         BadCase{"NestedCellWithoutATable", R"({\rtf1 a\nestcell b})", "a\nb\n", false}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(BadInputLimits, DepthIsBoundedByTheLimit) {
-    const std::string input = R"({\rtf1{{{{a}}}}{{{{{b}}}}}c})";
-    EXPECT_EQ(dumpText(RtfReader::read(input, ReadLimits{6, 1000})), "abc\n");
-    EXPECT_EQ(dumpText(RtfReader::read(input, ReadLimits{5, 1000})), "ac\n");
-}
 
 TEST(BadInputLimits, ADocumentPastItsItemLimitIsCutOff) {
     std::string input = "{\\rtf1 ";

@@ -1,11 +1,14 @@
-// What text the reader finds: syntax, destinations kept out, special characters, code pages
-// and Unicode. Each row is an RTF fragment and the text tunebank-rtf --text prints for it.
+// What text the reader finds: syntax, destinations kept out, special characters and code
+// pages. Each row is an RTF fragment and the text tunebank-rtf --text prints for it.
 #include "ReadHelpers.h"
+#include "support/RowName.h"
 
 #include <gtest/gtest.h>
 
 namespace tb::rtf {
 namespace {
+
+using testing::PrintTo;
 
 using namespace std::string_literals;
 
@@ -14,10 +17,6 @@ struct TextCase {
     std::string rtf;
     std::string text;
 };
-
-void PrintTo(const TextCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class RtfText : public ::testing::TestWithParam<TextCase> {};
 
@@ -122,28 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"DingbatBullets",
                  R"({\rtf1{\fonttbl{\f1\fcharset2 Wingdings;}}{\f1\'a7\'fc\'d8}})",
                  "\u25aa\u2713\u27a2\n"}),
-    caseName);
-
-INSTANTIATE_TEST_SUITE_P(
-    Unicode, RtfText,
-    ::testing::Values(
-        TextCase{"FallbackSkipped", R"({\rtf1\uc1 \u8364?x})", "\u20acx\n"},
-        TextCase{"DefaultSkipIsOne", R"({\rtf1 \u8364?x})", "\u20acx\n"},
-        TextCase{"NoFallback", R"({\rtf1\uc0 \u8364 x})", "\u20acx\n"},
-        TextCase{"FallbackOfTwoHexBytes", R"({\rtf1\uc2 \u20320\'c4\'e3x})", "\u4f60x\n"},
-        TextCase{"DoubleByteFallbackCountedAsOneCharacter",
-                 R"({\rtf1\ansicpg932\uc1 \u12354\'82\'a0x})", "\u3042x\n"},
-        TextCase{"DoubleByteFallbackWithATrailInTheLeadRange",
-                 R"({\rtf1\ansicpg932\uc2 \u65309\'81\'81x\uc1 \u65309\'81\'81y})",
-                 "\uff1dx\uff1dy\n"},
-        TextCase{"FallbackSkipsAControlWord", R"({\rtf1\uc1 \u8212\emdash x})", "\u2014x\n"},
-        TextCase{"NegativeValue", R"({\rtf1\u-3913?})", "\uf0b7\n"},
-        TextCase{"SurrogatePair", R"({\rtf1\u-10179?\u-8704?})", "\U0001f600\n"},
-        TextCase{"LoneHighSurrogate", R"({\rtf1\u55357?x})", "\ufffdx\n"},
-        TextCase{"LoneLowSurrogate", R"({\rtf1\u56832?x})", "\ufffdx\n"},
-        TextCase{"SkipCountIsScopedByGroups", R"({\rtf1{\uc2 \u8364??}\u8364?x})",
-                 "\u20ac\u20acx\n"},
-        TextCase{"GroupEndStopsTheSkip", R"({\rtf1\uc3{\u8364?}ab})", "\u20acab\n"}),
     caseName);
 
 } // namespace

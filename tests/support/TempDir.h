@@ -1,12 +1,10 @@
 #pragma once
 
-// A disc folder of a test's own, written by the test and removed with everything in it.
+// A disc folder of a test's own, made in the system's temporary directory, written by the
+// test and removed with everything in it. Names are relative to the disc's folder, use "/"
+// and may name folders that do not exist yet.
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -14,50 +12,30 @@ namespace tb::testing {
 
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tunebank-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary folder");
-        }
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
+    TempDir();
+    ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
+    // The disc's folder: the temporary folder, or the folder below it that startIn named.
     const std::filesystem::path& path() const { return path_; }
+    // Makes a folder below the temporary one the disc's folder, to start in instead.
+    void startIn(const std::string& rel);
 
-    // rel uses "/" and may name folders that do not exist yet.
-    std::filesystem::path write(const std::string& rel, std::string_view bytes) const {
-        const std::filesystem::path file = path_ / rel;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream out(file, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            throw std::runtime_error("cannot write " + file.string());
-        }
-        return file;
-    }
+    std::filesystem::path write(const std::string& rel, std::string_view bytes) const;
+    std::filesystem::path folder(const std::string& rel) const;
+    void remove(const std::string& rel) const { std::filesystem::remove_all(path_ / rel); }
+    void link(const std::string& rel, const std::filesystem::path& target) const;
+    void fifo(const std::string& rel) const;
+    // A file of size bytes that holds only head, without taking the space.
+    void sparse(const std::string& rel, std::string_view head, long long size) const;
 
-    std::filesystem::path folder(const std::string& rel) const {
-        const std::filesystem::path dir = path_ / rel;
-        std::filesystem::create_directories(dir);
-        return dir;
-    }
-
-    // The folder as the logic names it: backslashes, no final one.
+    // The disc's folder as the logic names it: backslashes, no final one.
     std::string discPath() const { return toDisc(path_.string()); }
-
-    static std::string toDisc(std::string native) {
-        std::replace(native.begin(), native.end(), '/', '\\');
-        return native;
-    }
+    static std::string toDisc(std::string native);
 
 private:
+    std::filesystem::path root_;
     std::filesystem::path path_;
 };
 

@@ -2,6 +2,7 @@
 // stand-ins for the desktop's openers on a PATH of the test's own.
 #include "system/NativeLauncher.h"
 
+#include "support/DiscFileSystem.h"
 #include "support/TempDir.h"
 #include "system/NativeFileSystem.h"
 
@@ -48,16 +49,6 @@ void makeExecutable(const fs::path& p) {
     ::chmod(p.c_str(), 0755);
 }
 
-// The native file system started in the test's disc, as the window starts in its own.
-class StartedIn : public NativeFileSystem {
-public:
-    explicit StartedIn(const fs::path& start) : start_(TempDir::toDisc(start.string())) {}
-    std::string currentDirectory() const override { return start_; }
-
-private:
-    std::string start_;
-};
-
 class NativeLauncherTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -77,7 +68,7 @@ protected:
     std::string onDisc(const std::string& rel) const { return disc.discPath() + "\\" + rel; }
 
     TempDir disc;
-    StartedIn files{disc.path()};
+    testing::DiscFileSystem files{disc.path().string()};
     std::vector<std::string> reports;
     NativeLauncher launcher{files, [this](const std::string& m) { reports.push_back(m); }};
 
@@ -311,7 +302,7 @@ TEST_F(NativeLauncherTest, NoProgramRunsFromADiscMountedNoexec) {
         if (!mount.ok()) {
             GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
         }
-        StartedIn startedThere(start);
+        testing::DiscFileSystem startedThere(start.string());
         NativeLauncher there{startedThere, [this](const std::string& m) { reports.push_back(m); }};
         reports.clear();
         fs::remove(disc.path() / "gio.args");

@@ -1,5 +1,7 @@
 #include "system/WindowsCommandLine.h"
 
+#include "support/RowName.h"
+
 #include <cstddef>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -8,6 +10,8 @@
 
 namespace tb {
 namespace {
+
+using testing::PrintTo;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -84,11 +88,6 @@ struct QuoteCase {
     const char* argument;
     const char* quoted;
 };
-
-// A table's row prints as its name, so a failure names the row and not its bytes.
-void PrintTo(const QuoteCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 class QuoteWindowsArgumentTest : public ::testing::TestWithParam<QuoteCase> {};
 

@@ -3,6 +3,8 @@
 #include "forms/Control.h"
 #include "forms/Property.h"
 
+#include <memory>
+
 class QWidget;
 
 namespace tb {
@@ -30,5 +32,15 @@ private:
     QtFormView& view_;
     Control& control_;
 };
+
+// The widget of each kind of control, a child of parent; each is made where it is drawn.
+using WidgetMaker = std::unique_ptr<ControlWidget> (*)(QtFormView& view, Control& control,
+                                                       QWidget* parent);
+extern const WidgetMaker makeButtonWidget;
+extern const WidgetMaker makeImageWidget;
+extern const WidgetMaker makeLabelWidget;
+extern const WidgetMaker makeListBoxWidget;
+extern const WidgetMaker makeRichTextWidget;
+extern const WidgetMaker makeTextBoxWidget;
 
 } // namespace tb

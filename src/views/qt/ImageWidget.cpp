@@ -1,47 +1,36 @@
-#include "ImageWidget.h"
-
-#include "QtFormView.h"
+#include "EngineWidget.h"
 #include "QtPicture.h"
+#include "forms/Image.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace tb {
+namespace {
 
-ImageWidget::ImageWidget(QtFormView& view, Image& image, QWidget* parent)
-    : QWidget(parent), ControlWidget(view, image), image_(image) {
-    setFocusPolicy(Qt::NoFocus);
-}
+// A picture control: its picture from the top-left corner at its own size, and its border.
+// Without a readable picture it stays empty at its size.
+class ImageWidget final : public EngineWidget<QWidget, Image> {
+public:
+    using EngineWidget::EngineWidget;
 
-void ImageWidget::sync(Property) {
-    update();
-}
+    void sync(Property) override { update(); }
 
-void ImageWidget::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    if (const auto* picture = dynamic_cast<const QtPicture*>(image_.picture().get())) {
-        p.drawImage(QPoint(0, 0), picture->image());
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        if (const auto* picture = dynamic_cast<const QtPicture*>(control().picture().get())) {
+            p.drawImage(QPoint(0, 0), picture->image());
+        }
+        if (control().borderStyle() != 0) {
+            p.setPen(QPen(palette().color(QPalette::Shadow), 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
     }
-    if (image_.borderStyle() != 0) {
-        p.setPen(QPen(palette().color(QPalette::Shadow), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-}
+};
 
-void ImageWidget::mousePressEvent(QMouseEvent* event) {
-    view().mousePressed(image_, this, event);
-    event->accept();
-}
+} // namespace
 
-void ImageWidget::mouseReleaseEvent(QMouseEvent* event) {
-    view().mouseReleased(image_, this, event);
-    event->accept();
-}
-
-void ImageWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    view().mouseDoubleClicked(image_, this, event);
-    event->accept();
-}
+const WidgetMaker makeImageWidget = makeWidget<ImageWidget>;
 
 } // namespace tb

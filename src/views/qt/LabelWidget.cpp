@@ -1,79 +1,51 @@
-#include "LabelWidget.h"
-
-#include "CaptionText.h"
+#include "CaptionLayout.h"
+#include "EngineWidget.h"
 #include "QtColours.h"
-#include "QtFormView.h"
-#include "ShownText.h"
+#include "forms/Label.h"
 
-#include <QMouseEvent>
 #include <QPainter>
-#include <algorithm>
 #include <qdrawutil.h>
 
 namespace tb {
+namespace {
 
-LabelWidget::LabelWidget(QtFormView& view, Label& label, QWidget* parent)
-    : QWidget(parent), ControlWidget(view, label), label_(label) {
-    setFocusPolicy(Qt::NoFocus);
-}
+// A label: its caption with access keys and line breaks (CaptionLayout); a transparent label
+// draws nothing behind the text but still takes the mouse.
+class LabelWidget final : public EngineWidget<QWidget, Label> {
+public:
+    using EngineWidget::EngineWidget;
 
-void LabelWidget::sync(Property p) {
-    if (p == Property::Font) {
-        QFont f = font();
-        f.setBold(label_.fontBold());
-        f.setItalic(label_.fontItalic());
-        setFont(f);
+    void sync(Property p) override {
+        if (p == Property::Font) {
+            QFont f = font();
+            f.setBold(control().fontBold());
+            f.setItalic(control().fontItalic());
+            setFont(f);
+        }
+        update();
     }
-    update();
-}
 
-void LabelWidget::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const QPalette& pal = palette();
-    if (label_.backStyle() != 0) {
-        p.fillRect(rect(), toQColor(label_.backColor(), pal));
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QPalette& pal = palette();
+        if (control().backStyle() != 0) {
+            p.fillRect(rect(), toQColor(control().backColor(), pal));
+        }
+        if (control().borderStyle() != 0) {
+            qDrawShadePanel(&p, rect(), pal, true, CaptionBorderPixels);
+        }
+        if (control().caption().empty()) {
+            return;
+        }
+        const CaptionLayout layout = layOutCaption(control(), rect(), p.fontMetrics());
+        p.setPen(toQColor(control().foreColor(), pal));
+        p.drawText(layout.box, layout.flags, layout.text);
     }
-    QRect box = rect();
-    if (label_.borderStyle() != 0) {
-        // A thin sunken line leaves a two-line caption the room the label was sized for.
-        qDrawShadePanel(&p, box, pal, true, 1);
-        box.adjust(1, 1, -1, -1);
-    }
-    if (label_.caption().empty()) {
-        return;
-    }
-    int horizontal = Qt::AlignLeft;
-    if (label_.alignment() == Alignment::Centre) {
-        horizontal = Qt::AlignHCenter;
-    } else if (label_.alignment() == Alignment::Right) {
-        horizontal = Qt::AlignRight;
-    }
-    // No glyph is much narrower than two pixels nor a line lower than four: more characters than
-    // that can never show, and laying them all out would hold up the window.
-    const qsizetype visible =
-        std::max<qsizetype>(4096, qsizetype{box.width() / 2 + 1} * (box.height() / 4 + 1));
-    const QString text = captionForDrawing(std::string(firstCharacters(label_.caption(), visible)));
-    const int flags = horizontal | Qt::TextWordWrap | Qt::TextShowMnemonic;
-    // Centred in height while it fits; a caption too long for the label shows its first lines.
-    const QRect needed = p.fontMetrics().boundingRect(box, flags | Qt::AlignTop, text);
-    const int vertical = needed.height() <= box.height() ? Qt::AlignVCenter : Qt::AlignTop;
-    p.setPen(toQColor(label_.foreColor(), pal));
-    p.drawText(box, flags | vertical, text);
-}
+};
 
-void LabelWidget::mousePressEvent(QMouseEvent* event) {
-    view().mousePressed(label_, this, event);
-    event->accept();
-}
+} // namespace
 
-void LabelWidget::mouseReleaseEvent(QMouseEvent* event) {
-    view().mouseReleased(label_, this, event);
-    event->accept();
-}
-
-void LabelWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    view().mouseDoubleClicked(label_, this, event);
-    event->accept();
-}
+const WidgetMaker makeLabelWidget = makeWidget<LabelWidget>;
 
 } // namespace tb

@@ -1,15 +1,15 @@
 #include "QtFormView.h"
 
-#include "ButtonWidget.h"
 #include "CaptionFont.h"
 #include "CaptionText.h"
-#include "ImageWidget.h"
-#include "LabelWidget.h"
-#include "ListBoxWidget.h"
 #include "QtColours.h"
 #include "QtPicture.h"
-#include "RichTextWidget.h"
-#include "TextBoxWidget.h"
+#include "forms/CommandButton.h"
+#include "forms/Image.h"
+#include "forms/Label.h"
+#include "forms/ListBox.h"
+#include "forms/RichTextBox.h"
+#include "forms/TextBox.h"
 #include "forms/Units.h"
 
 #include <QApplication>
@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tb {
@@ -26,12 +27,50 @@ constexpr std::uint32_t bit(Property p) {
     return 1u << static_cast<unsigned>(p);
 }
 
-constexpr Property AllProperties[] = {
-    Property::Geometry,  Property::Visible,   Property::Caption,   Property::ToolTip,
-    Property::ForeColor, Property::BackColor, Property::BackStyle, Property::BorderStyle,
-    Property::Font,      Property::Picture,   Property::Items,     Property::ListIndex,
-    Property::Text,      Property::Content,   Property::WrapWidth, Property::Focus,
-};
+// Every enumerator is named here: one added to Property and not here stops the build, so the
+// view never misses a property it should apply.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+constexpr bool isProperty(Property p) {
+    switch (p) {
+    case Property::Geometry:
+    case Property::Visible:
+    case Property::Caption:
+    case Property::ToolTip:
+    case Property::ForeColor:
+    case Property::BackColor:
+    case Property::BackStyle:
+    case Property::BorderStyle:
+    case Property::Font:
+    case Property::Picture:
+    case Property::Items:
+    case Property::ListIndex:
+    case Property::Text:
+    case Property::Content:
+    case Property::WrapWidth:
+    case Property::Focus:
+        return true;
+    }
+    return false;
+}
+#pragma GCC diagnostic pop
+
+// The properties in their order (the enumerators run from 0 without gaps).
+constexpr auto AllProperties = [] {
+    constexpr unsigned count = [] {
+        unsigned n = 0;
+        while (isProperty(static_cast<Property>(n))) {
+            ++n;
+        }
+        return n;
+    }();
+    static_assert(count <= 32, "the pending changes keep one bit per property");
+    std::array<Property, count> all{};
+    for (unsigned i = 0; i < count; ++i) {
+        all[i] = static_cast<Property>(i);
+    }
+    return all;
+}();
 
 // The height of a caption label, in pixels, that two lines of the interface font must fit.
 constexpr int CaptionBoxPixels = 385 / TwipsPerPixel;
@@ -126,17 +165,17 @@ QtFormView::~QtFormView() {
 std::unique_ptr<ControlWidget> QtFormView::makeWidget(Control& c) {
     switch (c.kind()) {
     case ControlKind::Label:
-        return std::make_unique<LabelWidget>(*this, static_cast<Label&>(c), this);
+        return makeLabelWidget(*this, c, this);
     case ControlKind::Image:
-        return std::make_unique<ImageWidget>(*this, static_cast<Image&>(c), this);
+        return makeImageWidget(*this, c, this);
     case ControlKind::ListBox:
-        return std::make_unique<ListBoxWidget>(*this, static_cast<ListBox&>(c), this);
+        return makeListBoxWidget(*this, c, this);
     case ControlKind::TextBox:
-        return std::make_unique<TextBoxWidget>(*this, static_cast<TextBox&>(c), this);
+        return makeTextBoxWidget(*this, c, this);
     case ControlKind::CommandButton:
-        return std::make_unique<ButtonWidget>(*this, static_cast<CommandButton&>(c), this);
+        return makeButtonWidget(*this, c, this);
     case ControlKind::RichTextBox:
-        return std::make_unique<RichTextWidget>(*this, static_cast<RichTextBox&>(c), this);
+        return makeRichTextWidget(*this, c, this);
     }
     return nullptr;
 }
@@ -197,14 +236,18 @@ ControlWidget* QtFormView::madeWidget(const Control& control) const {
     return it == indexOf_.end() ? nullptr : widgets_[it->second].get();
 }
 
-QWidget* QtFormView::widgetOf(const Control& control) const {
+const QWidget* QtFormView::widgetOf(const Control& control) const {
+    ControlWidget* made = madeWidget(control);
+    return made != nullptr ? made->widget() : nullptr;
+}
+
+QWidget* QtFormView::ensureWidget(const Control& control) {
     const auto it = indexOf_.find(&control);
     if (it == indexOf_.end()) {
         return nullptr;
     }
     if (!widgets_[it->second]) {
-        // Asked for before its control was ever shown: made now, hidden like its control.
-        return const_cast<QtFormView*>(this)->createWidget(it->second).widget();
+        return createWidget(it->second).widget();
     }
     return widgets_[it->second]->widget();
 }
@@ -212,15 +255,6 @@ QWidget* QtFormView::widgetOf(const Control& control) const {
 QRect QtFormView::toPixels(double left, double top, double width, double height) {
     return QRect(pixels(left), pixels(top), std::max(0, pixels(width)),
                  std::max(0, pixels(height)));
-}
-
-void QtFormView::setAccessibleNames(AccessibleNames names) {
-    accessibleNames_ = std::move(names);
-    for (auto& cw : widgets_) {
-        if (cw) {
-            updateAccessibleName(*cw);
-        }
-    }
 }
 
 void QtFormView::load() {
@@ -390,10 +424,8 @@ void QtFormView::applyControl(ControlWidget& cw, Property p) {
 }
 
 void QtFormView::updateAccessibleName(ControlWidget& cw) {
-    std::string name;
-    if (accessibleNames_) {
-        name = accessibleNames_(cw.control());
-    }
+    // The form's name for it, shown without access-key markers; by default a label's caption.
+    std::string name = form_.accessibleName(cw.control());
     if (name.empty() && cw.control().kind() == ControlKind::Label) {
         name = static_cast<const Label&>(cw.control()).caption();
     }
@@ -446,7 +478,12 @@ void QtFormView::mouseReleased(Control& control, QWidget* source, QMouseEvent* e
     runEvent([&] { control.click(); });
 }
 
-void QtFormView::mouseDoubleClicked(Control& control, QWidget*, QMouseEvent* event) {
+void QtFormView::mouseDoubleClicked(Control& control, QWidget* source, QMouseEvent* event) {
+    // A button has no double click: pressed twice, it is clicked twice.
+    if (control.kind() == ControlKind::CommandButton) {
+        mousePressed(control, source, event);
+        return;
+    }
     const int button = engineButton(event->button());
     if (button == 0) {
         return;

@@ -35,15 +35,13 @@ public:
     Form& form() const { return form_; }
     // Raises the form's load event, as one event.
     void load();
-    // The widget that draws a control, made now if the control has not been shown yet.
-    QWidget* widgetOf(const Control& control) const;
+    // The widget that draws a control; null while the control has never been shown.
+    const QWidget* widgetOf(const Control& control) const;
+    // The widget that draws a control, made now (hidden, like its control) if it has never been
+    // shown; null for a control of another form.
+    QWidget* ensureWidget(const Control& control);
     // A pixel rectangle for a rectangle in twips.
     static QRect toPixels(double left, double top, double width, double height);
-
-    // The name a screen reader gives a control; the view shows it without access-key markers.
-    // By default a label's caption; a window sets the titles of its tiles here.
-    using AccessibleNames = std::function<std::string(const Control&)>;
-    void setAccessibleNames(AccessibleNames names);
 
     // From the control widgets.
     void mousePressed(Control& control, QWidget* source, QMouseEvent* event);
@@ -104,7 +102,6 @@ private:
     int eventDepth_ = 0;
     int applying_ = 0;
     std::optional<Press> press_;
-    AccessibleNames accessibleNames_;
 };
 
 } // namespace tb

@@ -4,6 +4,7 @@
 #include "ShownText.h"
 #include "forms/Units.h"
 #include "richtext/RtfReader.h"
+#include "text/TextDecoder.h"
 
 #include <QColor>
 #include <QImage>
@@ -121,7 +122,7 @@ private:
     static QTextBlockFormat blockFormat(const rtf::ParagraphFormat& p) {
         QTextBlockFormat format;
         switch (p.alignment) {
-        case rtf::Alignment::Center:
+        case rtf::Alignment::Centre:
             format.setAlignment(Qt::AlignHCenter);
             break;
         case rtf::Alignment::Right:
@@ -367,9 +368,12 @@ void fillTextDocument(QTextDocument& target, const rtf::StyledDocument& source, 
     Filler(target, source, orStandardError(std::move(report))).fill();
 }
 
-void showRichText(QTextEdit& edit, std::string_view bytes) {
-    // Filled in the box, the document would be laid out again after every insert; filled apart
-    // and handed over whole, it is laid out once, the visible part first.
+namespace {
+
+// Filled in the box, the document would be laid out again after every insert; filled apart
+// and handed over whole, it is laid out once, the visible part first. A fresh document also
+// keeps nothing of the last one's formats.
+template <typename Fill> void replaceDocument(QTextEdit& edit, Fill fill) {
     QTextDocument* old = edit.document();
     // The edit's first document is its own and goes with setDocument; ours go here.
     const bool ours = old->parent() == &edit;
@@ -378,7 +382,7 @@ void showRichText(QTextEdit& edit, std::string_view bytes) {
     document->setDefaultFont(old->defaultFont());
     document->setDefaultTextOption(old->defaultTextOption());
     document->setDocumentMargin(old->documentMargin());
-    fillTextDocument(*document, rtf::RtfReader::read(bytes, {.maxItems = ShownPage::MaxReadItems}));
+    fill(*document);
     edit.setDocument(document);
     // The scroll bars keep their place across documents; new content shows from its start.
     edit.horizontalScrollBar()->setValue(0);
@@ -386,6 +390,33 @@ void showRichText(QTextEdit& edit, std::string_view bytes) {
     if (ours) {
         delete old;
     }
+}
+
+} // namespace
+
+void showRichText(QTextEdit& edit, std::string_view bytes) {
+    if (!rtf::RtfReader::isRtf(bytes)) {
+        showPlainText(edit, bytes);
+        return;
+    }
+    replaceDocument(edit, [&](QTextDocument& document) {
+        fillTextDocument(document,
+                         rtf::RtfReader::read(bytes, {.maxItems = ShownPage::MaxReadItems}));
+    });
+}
+
+void showPlainText(QTextEdit& edit, std::string_view bytes) {
+    QString text;
+    bool first = true;
+    for (const std::string& line : plainTextLines(bytes)) {
+        if (!first) {
+            text += QLatin1Char('\n');
+        }
+        text += QString::fromStdString(line);
+        first = false;
+    }
+    replaceDocument(edit,
+                    [&](QTextDocument& document) { document.setPlainText(shownPlainText(text)); });
 }
 
 } // namespace tb

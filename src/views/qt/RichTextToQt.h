@@ -19,7 +19,12 @@ namespace tb {
 void fillTextDocument(QTextDocument& target, const rtf::StyledDocument& source,
                       Reporter report = {});
 
-// What the rich-text box shows of an RTF file's bytes (read as plain text when not RTF).
+// What the rich-text box shows of an RTF file's bytes; bytes that are not RTF are shown as
+// showPlainText shows them, so that a note looks the same whatever its file's extension.
 void showRichText(QTextEdit& edit, std::string_view bytes);
+
+// What the rich-text box shows of a plain-text file's bytes: its lines (plainTextLines) in the
+// box's own font.
+void showPlainText(QTextEdit& edit, std::string_view bytes);
 
 } // namespace tb

@@ -1,101 +1,69 @@
-#include "RichTextWidget.h"
-
-#include "QtFormView.h"
+#include "EngineWidget.h"
 #include "RichTextToQt.h"
-#include "ShownText.h"
-#include "text/TextDecoder.h"
+#include "forms/RichTextBox.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include <QTextEdit>
 
 namespace tb {
+namespace {
 
-RichTextWidget::RichTextWidget(QtFormView& view, RichTextBox& box, QWidget* parent)
-    : QTextEdit(parent), ControlWidget(view, box), box_(box) {
-    setReadOnly(true);
-    setUndoRedoEnabled(false);
-    setAcceptRichText(true);
-    setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setContextMenuPolicy(Qt::NoContextMenu);
-    setFocusPolicy(Qt::StrongFocus);
-    setTabChangesFocus(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-}
+// The rich-text box: read-only, wrapping at its wrap width, showing the file last loaded into
+// it: rich text formatted, plain text as it is.
+class RichTextWidget final : public EngineWidget<QTextEdit, RichTextBox> {
+public:
+    using EngineWidget::EngineWidget;
 
-void RichTextWidget::sync(Property p) {
-    switch (p) {
-    case Property::Content:
-        showContent();
-        break;
-    case Property::WrapWidth: {
-        const double twips = box_.wrapWidth();
-        if (twips > 0) {
-            setLineWrapMode(QTextEdit::FixedPixelWidth);
-            setLineWrapColumnOrWidth(QtFormView::toPixels(0, 0, twips, 0).width());
-        } else {
-            setLineWrapMode(QTextEdit::WidgetWidth);
+    void setUp() {
+        setReadOnly(true);
+        setUndoRedoEnabled(false);
+        setAcceptRichText(true);
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setContextMenuPolicy(Qt::NoContextMenu);
+        setTabChangesFocus(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+
+    void sync(Property p) override {
+        switch (p) {
+        case Property::Content:
+            showContent();
+            break;
+        case Property::WrapWidth: {
+            const double twips = control().wrapWidth();
+            if (twips > 0) {
+                setLineWrapMode(QTextEdit::FixedPixelWidth);
+                setLineWrapColumnOrWidth(QtFormView::toPixels(0, 0, twips, 0).width());
+            } else {
+                setLineWrapMode(QTextEdit::WidgetWidth);
+            }
+            break;
         }
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void RichTextWidget::showContent() {
-    const std::string& bytes = box_.content();
-    switch (box_.contentKind()) {
-    case ContentKind::Empty:
-        clear();
-        break;
-    case ContentKind::PlainText: {
-        // A final line end does not start another line.
-        QString text = QString::fromStdString(decodeText(bytes));
-        if (text.endsWith(QLatin1String("\r\n"))) {
-            text.chop(2);
-        } else if (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) {
-            text.chop(1);
+        default:
+            break;
         }
-        setPlainText(shownPlainText(text));
-        break;
     }
-    case ContentKind::RichText:
-        showRichText(*this, bytes);
-        break;
+
+private:
+    void showContent() {
+        const std::string& bytes = control().content();
+        switch (control().contentKind()) {
+        case ContentKind::Empty:
+            clear();
+            break;
+        case ContentKind::PlainText:
+            showPlainText(*this, bytes);
+            break;
+        case ContentKind::RichText:
+            showRichText(*this, bytes);
+            break;
+        }
+        moveCursor(QTextCursor::Start);
     }
-    moveCursor(QTextCursor::Start);
-}
+};
 
-void RichTextWidget::mousePressEvent(QMouseEvent* event) {
-    QTextEdit::mousePressEvent(event);
-    view().mousePressed(box_, viewport(), event);
-    event->accept();
-}
+} // namespace
 
-void RichTextWidget::mouseReleaseEvent(QMouseEvent* event) {
-    QTextEdit::mouseReleaseEvent(event);
-    view().mouseReleased(box_, viewport(), event);
-    event->accept();
-}
-
-void RichTextWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    QTextEdit::mouseDoubleClickEvent(event);
-    view().mouseDoubleClicked(box_, viewport(), event);
-    event->accept();
-}
-
-void RichTextWidget::keyPressEvent(QKeyEvent* event) {
-    view().keyPressed(box_, event);
-    if (isVisible()) {
-        QTextEdit::keyPressEvent(event);
-    }
-    event->accept();
-}
-
-void RichTextWidget::focusInEvent(QFocusEvent* event) {
-    QTextEdit::focusInEvent(event);
-    view().focusEntered(box_);
-}
+const WidgetMaker makeRichTextWidget = makeWidget<RichTextWidget>;
 
 } // namespace tb

@@ -1,72 +1,38 @@
-#include "TextBoxWidget.h"
-
+#include "EngineWidget.h"
 #include "QtColours.h"
-#include "QtFormView.h"
+#include "forms/TextBox.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include <QLineEdit>
 
 namespace tb {
+namespace {
 
-TextBoxWidget::TextBoxWidget(QtFormView& view, TextBox& box, QWidget* parent)
-    : QLineEdit(parent), ControlWidget(view, box), box_(box) {
-    setFocusPolicy(Qt::StrongFocus);
-    setTextMargins(0, 0, 0, 0);
-    connect(this, &QLineEdit::textEdited, this,
-            [this](const QString& text) { this->view().textEdited(box_, text.toStdString()); });
-    syncColours();
-}
+// The text box: one line the user can edit; each edit goes back to the engine's object.
+class TextBoxWidget final : public EngineWidget<QLineEdit, TextBox> {
+public:
+    using EngineWidget::EngineWidget;
 
-void TextBoxWidget::sync(Property p) {
-    switch (p) {
-    case Property::Text: {
-        const QString text = QString::fromStdString(box_.text());
-        if (text != this->text()) {
-            setText(text);
+    void setUp() {
+        setTextMargins(0, 0, 0, 0);
+        connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+            this->view().textEdited(control(), text.toStdString());
+        });
+    }
+
+    void sync(Property p) override {
+        if (p == Property::Text) {
+            const QString shown = QString::fromStdString(control().text());
+            if (shown != text()) {
+                setText(shown);
+            }
+        } else if (p == Property::ForeColor || p == Property::BackColor) {
+            setBoxColours(*this, control().backColor(), control().foreColor());
         }
-        break;
     }
-    case Property::ForeColor:
-    case Property::BackColor:
-        syncColours();
-        break;
-    default:
-        break;
-    }
-}
+};
 
-void TextBoxWidget::syncColours() {
-    setBoxColours(*this, box_.backColor(), box_.foreColor());
-}
+} // namespace
 
-void TextBoxWidget::mousePressEvent(QMouseEvent* event) {
-    QLineEdit::mousePressEvent(event);
-    view().mousePressed(box_, this, event);
-    event->accept();
-}
-
-void TextBoxWidget::mouseReleaseEvent(QMouseEvent* event) {
-    QLineEdit::mouseReleaseEvent(event);
-    view().mouseReleased(box_, this, event);
-    event->accept();
-}
-
-void TextBoxWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    QLineEdit::mouseDoubleClickEvent(event);
-    view().mouseDoubleClicked(box_, this, event);
-    event->accept();
-}
-
-void TextBoxWidget::keyPressEvent(QKeyEvent* event) {
-    view().keyPressed(box_, event);
-    if (isVisible()) {
-        QLineEdit::keyPressEvent(event);
-    }
-}
-
-void TextBoxWidget::focusInEvent(QFocusEvent* event) {
-    QLineEdit::focusInEvent(event);
-    view().focusEntered(box_);
-}
+const WidgetMaker makeTextBoxWidget = makeWidget<TextBoxWidget>;
 
 } // namespace tb

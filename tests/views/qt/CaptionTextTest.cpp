@@ -1,9 +1,13 @@
 #include "views/qt/CaptionText.h"
 
+#include "support/RowName.h"
+
 #include <gtest/gtest.h>
 
 namespace tb {
 namespace {
+
+using testing::PrintTo;
 
 struct CaptionCase {
     const char* name;
@@ -22,11 +26,6 @@ const CaptionCase Cases[] = {
     {"NonAsciiKeepsItsCharacters", "Caf\xC3\xA9 &\xC3\x89t\xC3\xA9",
      "Caf\xC3\xA9 &\xC3\x89t\xC3\xA9", "Caf\xC3\xA9 \xC3\x89t\xC3\xA9"},
 };
-
-// Rows print as their names.
-void PrintTo(const CaptionCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class CaptionTextTest : public ::testing::TestWithParam<CaptionCase> {};
 

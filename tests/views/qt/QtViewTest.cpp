@@ -2,9 +2,11 @@
 // platform delivers them, so that hit testing, stacking and focus are Qt's own.
 #define QTEST_QPA_MOUSE_HANDLING
 #include "app/frmMP3.h"
+#include "forms/Units.h"
 #include "support/BmpFile.h"
 #include "support/MemoryFileSystem.h"
 #include "system/RecordingLauncher.h"
+#include "views/qt/CaptionLayout.h"
 #include "views/qt/QtFormView.h"
 #include "views/qt/QtPictureLoader.h"
 
@@ -59,8 +61,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     }
 
-    QWidget* widget(const Control& c) const { return view.widgetOf(c); }
-    QPoint centreOf(const Control& c) const { return widget(c)->geometry().center(); }
+    QWidget* widget(const Control& c) { return view.ensureWidget(c); }
+    QPoint centreOf(const Control& c) { return widget(c)->geometry().center(); }
 
     // Press and release one button at a point of the window, as a user does.
     void clickAt(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
@@ -266,6 +268,50 @@ TEST_F(QtViewTest, SecondPressOfADoubleClickIsNotAClick) {
     EXPECT_EQ(window.SongListSorted, 0);
 }
 
+TEST_F(QtViewTest, DoubleClickOnTheButtonIsTwoPressesAndTwoClicks) {
+    int presses = 0;
+    int clicks = 0;
+    window.Help.onMouseDown = [&](int, int, double, double) { ++presses; };
+    window.Help.onClick = [&] { ++clicks; };
+    QTest::mouseDClick(&view, Qt::LeftButton, {}, centreOf(window.Help));
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(QtViewTest, CaptionFitsWhereTheLabelDrawsAllOfIt) {
+    Label& label = window.Label1[0];
+    const QFontMetrics metrics(widget(label)->font());
+    const int word = metrics
+                         .boundingRect(QRect(0, 0, 1000, 100),
+                                       Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic,
+                                       QStringLiteral("Wonderful"))
+                         .width();
+    struct Case {
+        const char* name;
+        const char* caption;
+        int borderStyle;
+        int widthPixels;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"a word as wide as the inside of the border", "Wonderful", 1, word + 2, true},
+        {"a pixel wider than that", "Wonderful", 1, word + 1, false},
+        {"without a border, as wide as the label", "Wonderful", 0, word, true},
+        {"two lines in a label sized for two", "Two\r\nlines", 0, 100, true},
+        {"three lines", "Three\r\nshort\r\nlines", 0, 100, false},
+        {"an empty caption", "", 1, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.runEvent([&] {
+            label.setCaption(c.caption);
+            label.setBorderStyle(c.borderStyle);
+            label.setWidth(c.widthPixels * TwipsPerPixel);
+        });
+        EXPECT_EQ(captionFits(view, label), c.fits);
+    }
+}
+
 TEST_F(QtViewTest, FocusOrderAndFocusFollowBothWays) {
     EXPECT_EQ(window.focusedControl(), &window.Help);
     EXPECT_EQ(QApplication::focusWidget(), widget(window.Help));
@@ -307,12 +353,8 @@ TEST_F(QtViewTest, WindowHasNoMaximiseButtonAndShowsTheCatalogueCaption) {
 }
 
 TEST_F(QtViewTest, CaptionsAndCoversCarryTheAlbumTitle) {
-    // A caption's default name is its text as shown, without the access-key marker.
+    // The title as shown, without the access-key marker.
     EXPECT_EQ(widget(window.Label1[1])->accessibleName(), "Jazz Album");
-    view.setAccessibleNames([this](const Control& c) {
-        return c.name() == "Image1" ? window.AlbumSlots[static_cast<std::size_t>(c.index())].Title
-                                    : std::string();
-    });
     EXPECT_EQ(widget(window.Image1[0])->accessibleName(), "Rock Album");
     EXPECT_EQ(widget(window.Image1[1])->accessibleName(), "Jazz Album");
 }

@@ -359,6 +359,29 @@ TEST(RichTextToQt, NewContentReplacesTheOld) {
     EXPECT_EQ(edit.toPlainText(), "");
 }
 
+TEST(RichTextToQt, PlainTextShowsTheSameFromEitherKindOfFile) {
+    // Not UTF-8, so Windows-1252; a control character; CR LF, CR and a final line end.
+    const std::string bytes = "caf\xE9\r\nbell\x07s\rlast\n";
+    QTextEdit asText;
+    showPlainText(asText, bytes);
+    QTextEdit asRtf;
+    showRichText(asRtf, bytes);
+    EXPECT_EQ(asText.toPlainText(), QString::fromUtf8("caf\u00e9\nbells\nlast"));
+    EXPECT_EQ(asRtf.toPlainText(), asText.toPlainText());
+    EXPECT_EQ(asRtf.document()->toHtml(), asText.document()->toHtml());
+}
+
+TEST(RichTextToQt, PlainTextKeepsNoFormatOfTheTextBefore) {
+    QTextEdit edit;
+    showRichText(edit, R"({\rtf1\b\fs48 big})");
+    edit.moveCursor(QTextCursor::Start);
+    showPlainText(edit, "plain");
+    edit.moveCursor(QTextCursor::Start);
+    const QTextCharFormat format = formatAt(*edit.document(), "plain");
+    EXPECT_NE(format.fontWeight(), QFont::Bold);
+    EXPECT_FALSE(format.hasProperty(QTextFormat::FontPointSize));
+}
+
 TEST(RichTextToQt, NewContentKeepsTheBoxSettingsAndShowsFromItsStart) {
     std::string longNotes = R"({\rtf1 )";
     for (int i = 0; i < 200; ++i) {
