@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "Control.h"
+#include "KeyboardNavigation.h"
 
 #include <algorithm>
 
@@ -71,7 +72,7 @@ void Form::hide() {
     changed(Property::Visible);
 }
 
-Control* Form::nextFocusable(const Control* after, bool forward) const {
+std::vector<Control*> Form::tabOrder() const {
     std::vector<Control*> order;
     for (Control* c : controls_) {
         if (c->windowed()) {
@@ -81,9 +82,15 @@ Control* Form::nextFocusable(const Control* after, bool forward) const {
     std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
         return a->tabIndex() < b->tabIndex();
     });
-    if (!forward) {
-        std::reverse(order.begin(), order.end());
-    }
+    return order;
+}
+
+KeyboardLayout Form::keyboardLayout() {
+    return {.tiles = {}, .controls = tabOrder(), .help = nullptr};
+}
+
+Control* Form::nextFocusable(const Control* after) const {
+    const std::vector<Control*> order = tabOrder();
     auto start = order.begin();
     if (after != nullptr) {
         auto it = std::find(order.begin(), order.end(), after);
@@ -120,12 +127,6 @@ void Form::focusControl(Control* control) {
     }
     if (control != nullptr) {
         notify(*control, Property::Focus);
-    }
-}
-
-void Form::tab(bool forward) {
-    if (Control* next = nextFocusable(focused_, forward)) {
-        focusControl(next);
     }
 }
 

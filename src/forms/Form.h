@@ -14,6 +14,7 @@ namespace tb {
 
 class Control;
 class Form;
+struct KeyboardLayout;
 
 // A window's outer size is its client area plus this fixed frame, in twips, whatever decoration
 // the window manager draws; the logic lays out in outer sizes.
@@ -64,8 +65,6 @@ public:
     void focusControl(Control* control);
     // A focused control that disappears hands the focus on, as a real window does.
     void controlHidden(Control& control);
-    // Tab: the focus moves on to the next visible control in tab order; back with Shift.
-    void tab(bool forward);
 
     // Creation order, which is also the stacking order within each layer.
     const std::vector<Control*>& controls() const { return controls_; }
@@ -74,6 +73,11 @@ public:
 
     // The name a screen reader gives a control; empty for the view's own (a label's caption).
     virtual std::string accessibleName(const Control&) const { return {}; }
+    // What the keyboard reaches beyond the focus rules (KeyboardNavigation.h); by default no
+    // tiles, and the windowed controls in tab order.
+    virtual KeyboardLayout keyboardLayout();
+    // The windowed controls, visible or not, in tab order.
+    std::vector<Control*> tabOrder() const;
 
     // Results that arrive later, posted from any thread; held as shared so that a thread that
     // outlives the form posts into a closed queue, never into a form that is gone.
@@ -89,7 +93,7 @@ public:
 
 private:
     void changed(Property p);
-    Control* nextFocusable(const Control* after, bool forward = true) const;
+    Control* nextFocusable(const Control* after) const;
 
     std::string name_;
     std::string caption_;

@@ -1,5 +1,6 @@
 #include "CaptionLayout.h"
 #include "EngineWidget.h"
+#include "FocusFrame.h"
 #include "QtColours.h"
 #include "forms/Label.h"
 
@@ -9,7 +10,8 @@ namespace tb {
 namespace {
 
 // A label: its caption with access keys and line breaks (CaptionLayout); a transparent label
-// draws nothing behind the text but still takes the mouse.
+// draws nothing behind the text but still takes the mouse. A tile's caption shows the keyboard's
+// focus frame.
 class LabelWidget final : public EngineWidget<QWidget, Label> {
 public:
     using EngineWidget::EngineWidget;
@@ -37,6 +39,10 @@ protected:
             p.setPen(QPen(pal.color(QPalette::Shadow), CaptionBorderPixels));
             p.setBrush(Qt::NoBrush);
             p.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+        // Under the text, which it must not hide.
+        if (hasFocus()) {
+            drawFocusFrame(p, rect(), pal);
         }
         if (control().caption().empty()) {
             return;

@@ -85,8 +85,11 @@ protected:
     void clickOn(const Control& c, Qt::MouseButton button = Qt::LeftButton) {
         clickAt(centreOf(c), button);
     }
+    // A key goes to the window that has the keyboard: the menu's, or a popup's of its own.
     void typeKey(Qt::Key key) {
-        QTest::keyClick(view.windowHandle(), key);
+        QApplication::processEvents();
+        QWindow* to = QGuiApplication::focusWindow();
+        QTest::keyClick(to != nullptr ? to : view.windowHandle(), key);
         QApplication::processEvents();
     }
     // A point of the window that no visible control covers.
@@ -386,13 +389,17 @@ TEST_F(QtViewTest, FocusOrderAndFocusFollowBothWays) {
     // The list, past the window's edge here, is a window of its own: activated, not at once.
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), widget(window.lstList));
+    // After the list the box and the key box, then the tiles, which take no engine focus.
     std::vector<std::string> order;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
         typeKey(Qt::Key_Tab);
-        order.push_back(window.focusedControl()->name());
-        EXPECT_EQ(QApplication::focusWidget(), widget(*window.focusedControl()));
+        order.push_back(window.focusedControl() ? window.focusedControl()->name() : "none");
+        if (window.focusedControl() != nullptr) {
+            EXPECT_EQ(QApplication::focusWidget(), widget(*window.focusedControl()));
+        }
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"RTFBox1", "Help", "txtText1", "lstList"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"RTFBox1", "txtText1", "none"}));
+    EXPECT_EQ(QApplication::focusWidget(), widget(window.Image1[0]));
 }
 
 // The demo's way: a light background picture over the window's grey.
@@ -460,9 +467,9 @@ TEST_F(QtViewTest, WindowHasNoMaximiseButtonAndShowsTheCatalogueCaption) {
 
 TEST_F(QtViewTest, CaptionsAndCoversCarryTheAlbumTitle) {
     // The title as shown, without the access-key marker.
-    EXPECT_EQ(widget(window.Label1[1])->accessibleName(), "Jazz Album");
-    EXPECT_EQ(widget(window.Image1[0])->accessibleName(), "Rock Album");
-    EXPECT_EQ(widget(window.Image1[1])->accessibleName(), "Jazz Album");
+    EXPECT_EQ(widget(window.Label1[1])->accessibleName(), "Jazz Album, song list");
+    EXPECT_EQ(widget(window.Image1[0])->accessibleName(), "Rock Album, play album");
+    EXPECT_EQ(widget(window.Image1[1])->accessibleName(), "Jazz Album, play album");
 }
 
 TEST_F(QtViewTest, LineWiderThanTheListEndsInsideIt) {
