@@ -585,6 +585,21 @@ TEST(QtViewThemeTest, DarkDesktopThemeStillGivesDarkCaptionsOnTheGreyWindow) {
     EXPECT_LT(darkest, 80) << "caption text must stand out dark against the light grey";
 }
 
+// A disc of the test's own in the view, loaded: what the tests below look at.
+struct ShownDisc {
+    explicit ShownDisc(std::unique_ptr<MemoryFileSystem> disc, bool fitToScreen = false)
+        : fs(std::move(disc)) {
+        view.setFitToScreen(fitToScreen);
+        view.load();
+    }
+
+    std::unique_ptr<MemoryFileSystem> fs;
+    RecordingLauncher launcher;
+    QtPictureLoader pictures{*fs};
+    frmMP3 window{*fs, launcher, pictures, [](const std::string&) {}};
+    QtFormView view{window};
+};
+
 // One album: the list and the notes open below the only row, past the window's bottom edge.
 TEST(QtViewOneRowTest, PopupsPastTheWindowsEdgeShowWholeAtTheirPlace) {
     auto fs = std::make_unique<MemoryFileSystem>("C:\\DISC");
@@ -592,11 +607,9 @@ TEST(QtViewOneRowTest, PopupsPastTheWindowsEdgeShowWholeAtTheirPlace) {
     fs->addFile("C:\\DISC\\ROCK.BMP", testing::bmpFile(64, 64));
     fs->addFile("C:\\DISC\\ROCK.M3U", "ROCK\\01 First.mp3\r\nROCK\\02 Second.mp3\r\n");
     fs->addFile("C:\\DISC\\ROCK.TXT", "Rock notes\r\n");
-    RecordingLauncher launcher;
-    QtPictureLoader pictures{*fs};
-    frmMP3 window{*fs, launcher, pictures, [](const std::string&) {}};
-    QtFormView view{window};
-    view.load();
+    ShownDisc shown(std::move(fs));
+    frmMP3& window = shown.window;
+    QtFormView& view = shown.view;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     const auto at = [&view](const Control& c) { return view.widgetOf(c)->geometry().center(); };
     const auto placed = [&view](const Control& c) {
@@ -667,13 +680,10 @@ TEST(QtViewScaleTest, WindowTooLargeForTheScreenIsDrawnSmallerToFit) {
     const char* requests[] = {"", "2"}; // six columns, too wide; two columns, far too tall
     for (const char* request : requests) {
         SCOPED_TRACE(std::string("column request \"") + request + "\"");
-        auto fs = bigDisc(request);
-        RecordingLauncher launcher;
-        QtPictureLoader pictures{*fs};
-        frmMP3 window{*fs, launcher, pictures, [](const std::string&) {}};
-        QtFormView view{window};
-        view.setFitToScreen(true);
-        view.load();
+        ShownDisc shown(bigDisc(request), true);
+        frmMP3& window = shown.window;
+        QtFormView& view = shown.view;
+        const RecordingLauncher& launcher = shown.launcher;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
         const QRect screen = view.screen()->availableGeometry();
         const QSize fullSize((window.width() - 120) / 15, (window.height() - 405) / 15);
@@ -719,13 +729,9 @@ TEST(QtViewScaleTest, WindowTooLargeForTheScreenIsDrawnSmallerToFit) {
 }
 
 TEST(QtViewScaleTest, WindowThatFitsIsDrawnAtFullSize) {
-    auto fs = testDisc();
-    RecordingLauncher launcher;
-    QtPictureLoader pictures{*fs};
-    frmMP3 window{*fs, launcher, pictures, [](const std::string&) {}};
-    QtFormView view{window};
-    view.setFitToScreen(true);
-    view.load();
+    ShownDisc shown(testDisc(), true);
+    const frmMP3& window = shown.window;
+    QtFormView& view = shown.view;
     EXPECT_EQ(view.scale(), 1);
     EXPECT_EQ(view.size(), QSize(static_cast<int>(std::lround((window.width() - 120) / 15.0)),
                                  static_cast<int>(std::lround((window.height() - 405) / 15.0))));
@@ -781,11 +787,9 @@ TEST(QtViewThemeTest, DarkThemeOfEachKindOfWidgetLeavesTheWindowLightAndRowsThei
         }
         return songs;
     }());
-    RecordingLauncher launcher;
-    QtPictureLoader pictures{*fs};
-    frmMP3 window{*fs, launcher, pictures, [](const std::string&) {}};
-    QtFormView view{window};
-    view.load();
+    ShownDisc shown(std::move(fs));
+    frmMP3& window = shown.window;
+    QtFormView& view = shown.view;
 
     const QPalette savedPalette = QApplication::palette();
     const QFont savedFont = QApplication::font();
