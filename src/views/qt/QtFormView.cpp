@@ -657,9 +657,9 @@ void QtFormView::syncFocus() {
     }
     // The keys go to the active window: a popup shown as a window of its own takes them when
     // it holds the focus, and the window again after. Only while the program has the keys.
-    if (QWidget* active = QApplication::activeWindow();
-        (active != nullptr || keysLeftWithPopup_) && active != focusWindow &&
-        focusWindow->isVisible()) {
+    if (QWidget* active = QApplication::activeWindow(); (active != nullptr || keysLeftWithPopup_) &&
+                                                        active != focusWindow &&
+                                                        focusWindow->isVisible()) {
         focusWindow->activateWindow();
     }
     keysLeftWithPopup_ = false;
