@@ -91,6 +91,8 @@ class Reader:
 
     def __init__(self, Atspi):
         self.Atspi = Atspi
+        from gi.repository import GLib
+        self.Error = GLib.GError
 
     def app(self, process, timeout=20):
         """The program started as process, itself or as the child of a tracer."""
@@ -115,13 +117,20 @@ class Reader:
             if depth > 12:
                 return
             for i in range(node.get_child_count()):
-                child = node.get_child_at_index(i)
-                if child is None:
-                    continue
-                if child.get_state_set().contains(Atspi.StateType.SHOWING):
+                # An element may go while it is read, as when a window takes another's place.
+                try:
+                    child = node.get_child_at_index(i)
+                    if child is None or not child.get_state_set().contains(
+                            Atspi.StateType.SHOWING):
+                        continue
                     found.append((child.get_role(), child.get_name(), child))
-                    walk(child, depth + 1)
-        walk(root, 0)
+                except self.Error:
+                    continue
+                walk(child, depth + 1)
+        try:
+            walk(root, 0)
+        except self.Error:
+            pass
         return found
 
     def wait_for(self, root, role, name, timeout=10):
