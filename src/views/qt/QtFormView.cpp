@@ -165,29 +165,30 @@ QtFormView::~QtFormView() {
 }
 
 std::unique_ptr<ControlWidget> QtFormView::makeWidget(Control& c) {
-    const WidgetMaker maker = [&c] {
-        switch (c.kind()) {
-        case ControlKind::Label:
-            return makeLabelWidget;
-        case ControlKind::Image:
-            return makeImageWidget;
-        case ControlKind::ListBox:
-            return makeListBoxWidget;
-        case ControlKind::TextBox:
-            return makeTextBoxWidget;
-        case ControlKind::CommandButton:
-            return makeButtonWidget;
-        case ControlKind::RichTextBox:
-            return makeRichTextWidget;
-        }
-        return makeLabelWidget;
-    }();
-    std::unique_ptr<ControlWidget> cw = maker(*this, c, this);
+    std::unique_ptr<ControlWidget> cw = makeWidgetOfKind(c);
     // A tile takes the focus from the keyboard only: a click on it moves no focus, as before.
-    if (isTilePart(form_, c)) {
+    if (cw && isTilePart(form_, c)) {
         cw->widget()->setFocusPolicy(Qt::TabFocus);
     }
     return cw;
+}
+
+std::unique_ptr<ControlWidget> QtFormView::makeWidgetOfKind(Control& c) {
+    switch (c.kind()) {
+    case ControlKind::Label:
+        return makeLabelWidget(*this, c, this);
+    case ControlKind::Image:
+        return makeImageWidget(*this, c, this);
+    case ControlKind::ListBox:
+        return makeListBoxWidget(*this, c, this);
+    case ControlKind::TextBox:
+        return makeTextBoxWidget(*this, c, this);
+    case ControlKind::CommandButton:
+        return makeButtonWidget(*this, c, this);
+    case ControlKind::RichTextBox:
+        return makeRichTextWidget(*this, c, this);
+    }
+    return nullptr;
 }
 
 ControlWidget& QtFormView::createWidget(std::size_t i) {

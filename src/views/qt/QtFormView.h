@@ -98,6 +98,7 @@ private:
     void applyWindowFlags();
     QSize clientSize() const;
     std::unique_ptr<ControlWidget> makeWidget(Control& control);
+    std::unique_ptr<ControlWidget> makeWidgetOfKind(Control& control);
     // Makes the widget of the control at index i in its place of stacking and focus order,
     // in step with every property.
     ControlWidget& createWidget(std::size_t i);
