@@ -728,6 +728,18 @@ HELP_RTF = rtf([
            r"page; the song list stays open."),
     bullet(r"{\b The ? button} shows this page."),
     r"\pard\par",
+    r"{\b\cf2 With the keyboard}\par",
+    bullet(r"{\b Tab} and {\b Shift+Tab} go from cover to caption to the next cover, "
+           r"row by row, then to the {\b ?} button and to an open song list or notes. "
+           r"The {\b arrow keys} move across and down the grid. A frame shows where "
+           r"you are."),
+    bullet(r"{\b Enter} or {\b Space} on a cover plays the album; on a caption it "
+           r"shows, sorts or closes the song list, as a click does."),
+    bullet(r"{\b In the song list}, the arrow keys choose a song and {\b Enter} "
+           r"plays it."),
+    bullet(r"The {\b menu key} or {\b Shift+F10} on a cover shows its notes; "
+           r"{\b F1} shows this page."),
+    r"\pard\par",
     r"A caption that reads {\cf1\b Playlist not Found!} marks an album whose "
     r"playlist is missing from the disc.\par",
     r"\par",

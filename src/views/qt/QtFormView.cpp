@@ -195,7 +195,7 @@ std::unique_ptr<ControlWidget> QtFormView::makeWidget(Control& c) {
     cw->widget()->setFont(font());
     cw->widget()->setPalette(palette());
     // A tile takes the focus from the keyboard only: a click on it moves no focus, as before.
-    if (isTilePart(form_, c)) {
+    if (cw && isTilePart(form_, c)) {
         cw->widget()->setFocusPolicy(Qt::TabFocus);
     }
     return cw;
