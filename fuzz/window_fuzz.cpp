@@ -67,7 +67,9 @@ std::vector<std::string> entryNames(std::string_view catalogue) {
 
 class Run {
 public:
-    Run() : pictures_(fs_), window_(fs_, launcher_, pictures_, [](const std::string&) {}) {}
+    Run()
+        : pictures_(fs_, [](const std::string&) {}),
+          window_(fs_, launcher_, pictures_, [](const std::string&) {}) {}
 
     void build(const std::vector<Section>& sections) {
         std::string_view catalogue;
@@ -197,8 +199,15 @@ private:
             }
             break;
         case 10:
-            // The player stops or starts being startable.
-            launcher_.setSucceeds(a % 2 == 0);
+            // The player stops or starts being startable, or the desktop answers later; then
+            // answers what waits.
+            launcher_.setResult(a % 3 == 0   ? tb::LaunchResult::Started
+                                : a % 3 == 1 ? tb::LaunchResult::Failed
+                                             : tb::LaunchResult::Pending);
+            if (b % 2 == 0) {
+                launcher_.answerPending(b % 4 == 0);
+                window_.postedEvents()->runWaiting();
+            }
             break;
         }
     }

@@ -121,7 +121,28 @@ std::string NativeFileSystem::currentDirectory() const {
 }
 
 std::string NativeFileSystem::nativePath(const std::string& path) const {
-    return path;
+    // Each name in the case of letters the disc holds it in, when the file is there: Windows
+    // finds ROCK.M3U for rock.m3u, but a message names the file as a person sees it.
+    const auto wide = systemPath(path);
+    if (!wide) {
+        return path;
+    }
+    const DWORD n = ::GetLongPathNameW(wide->c_str(), nullptr, 0);
+    std::wstring named(n, L'\0');
+    const DWORD got = n == 0 ? 0 : ::GetLongPathNameW(wide->c_str(), named.data(), n);
+    if (got == 0 || got >= n) {
+        return path;
+    }
+    named.resize(got);
+    // Without the prefix that lifted the length limit, when the disc's path had none.
+    if (!path.starts_with("\\\\?\\")) {
+        if (named.starts_with(L"\\\\?\\UNC\\")) {
+            named = L"\\\\" + named.substr(8);
+        } else if (named.starts_with(L"\\\\?\\")) {
+            named.erase(0, 4);
+        }
+    }
+    return fromWide(named);
 }
 
 bool NativeFileSystem::isFile(const std::string& path) const {

@@ -7,17 +7,21 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #ifdef __APPLE__
 #include <crt_externs.h>
+#include <sys/mount.h>
 #else
 extern char** environ;
 #endif
@@ -34,10 +38,59 @@ char** environment() {
 #endif
 }
 
-bool isExecutableFile(const std::string& path) {
+bool allowsPrograms(const std::string& folder) {
+#if defined(ST_NOEXEC)
+    struct statvfs vfs {};
+    return ::statvfs(folder.c_str(), &vfs) == 0 && (vfs.f_flag & ST_NOEXEC) == 0;
+#elif defined(__APPLE__)
+    struct statfs vfs {};
+    return ::statfs(folder.c_str(), &vfs) == 0 && (vfs.f_flags & MNT_NOEXEC) == 0;
+#else
+    return true;
+#endif
+}
+
+std::string canonical(const std::string& path) {
+    std::unique_ptr<char, void (*)(void*)> real(::realpath(path.c_str(), nullptr), std::free);
+    return real ? std::string(real.get()) : std::string();
+}
+
+struct Player {
+    std::string file; // the program to run, links resolved; empty when it may not run
+    std::string why;  // why not, when there is a file; empty when there is no player at all
+};
+
+// The disc's player runs only as the disc's own program: a regular file that lies, links
+// resolved, inside the start folder's tree on the start folder's file system, where that file
+// system allows programs. Otherwise a link on a noexec disc to /bin/sh would run the playlist
+// as a script.
+Player playerOnDisc(const std::string& program, const std::string& start) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           ::access(path.c_str(), X_OK) == 0;
+    if (::stat(program.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return {};
+    }
+    const std::string file = canonical(program);
+    std::string root = canonical(start);
+    if (file.empty() || root.empty()) {
+        return {"", "cannot tell where it lies"};
+    }
+    if (root.back() != '/') {
+        root += '/';
+    }
+    struct stat rootSt {};
+    if (!file.starts_with(root) || ::stat(root.c_str(), &rootSt) != 0) {
+        return {"", "it leads off the disc, to " + file};
+    }
+    if (rootSt.st_dev != st.st_dev) {
+        return {"", "it lies on another file system than the disc, at " + file};
+    }
+    if (!allowsPrograms(file.substr(0, file.rfind('/') + 1))) {
+        return {"", "the disc's file system does not allow programs to run (noexec)"};
+    }
+    if (::access(file.c_str(), X_OK) != 0) {
+        return {"", "it may not be executed"};
+    }
+    return {file, ""};
 }
 
 class SpawnSetup {
@@ -179,32 +232,77 @@ Waited waitUpTo(pid_t pid, int timeoutMs, int& status) {
     }
 }
 
+// The desktop's opener, started for one file: its answer, and its end.
+struct OpenerWait {
+    // An opener still running after this long has found an application, or will never say.
+    static constexpr int TimeoutMs = 5000;
+
+    pid_t pid;
+    std::string opener;
+    std::string file;
+    Reporter report;
+
+    // Whether it opened the file (reported when not): its exit status, or yes once the time
+    // is up.
+    bool answer() {
+        int status = 0;
+        if (waitUpTo(pid, TimeoutMs, status) == Waited::StillRunning) {
+            return true;
+        }
+        exited = true;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            return true;
+        }
+        report("no application opened " + file + " (" + opener + " " +
+               (WIFEXITED(status) ? "exited with status " + std::to_string(WEXITSTATUS(status))
+                                  : std::string("was ended by a signal")) +
+               ")");
+        return false;
+    }
+
+    // Waits, on its own thread, for an opener still running after its answer.
+    void reap() {
+        int status = 0;
+        while (!exited && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+
+    bool exited = false;
+};
+
 } // namespace
 
-bool NativeLauncher::launch(const std::string& program, const std::string& argument) {
+LaunchResult NativeLauncher::launch(const std::string& program, const std::string& argument,
+                                    Answer answer) {
     const auto paths = nativePaths(program, argument);
     if (!paths) {
-        return false;
+        return LaunchResult::Failed;
     }
     const std::string& nativeProgram = paths->program;
     const std::string& nativeArgument = paths->argument;
-    if (isExecutableFile(nativeProgram)) {
+    const Player player = playerOnDisc(nativeProgram, fs_.nativePath(fs_.currentDirectory()));
+    if (!player.why.empty()) {
+        report_("not starting " + nativeProgram + ": " + player.why +
+                "; asking the desktop to open " + nativeArgument);
+    }
+    if (!player.file.empty()) {
         SpawnSetup setup;
         pid_t pid = 0;
-        const int err = setup.spawn(nativeProgram, {nativeProgram, nativeArgument}, false, pid);
+        const int err = setup.spawn(player.file, {nativeProgram, nativeArgument}, false, pid);
         if (err == 0) {
             reapLater(pid);
-            return true;
+            return LaunchResult::Started;
         }
         // A program this system cannot run, such as one built for another system, falls through
         // to the default application for the argument.
         report_(nativeProgram + " cannot be run here (" + std::strerror(err) +
                 "); asking the desktop to open " + nativeArgument);
     }
-    return openWithDefaultApplication(nativeArgument);
+    return openWithDefaultApplication(nativeArgument, std::move(answer));
 }
 
-bool NativeLauncher::openWithDefaultApplication(const std::string& nativeArgument) {
+LaunchResult NativeLauncher::openWithDefaultApplication(const std::string& nativeArgument,
+                                                        Answer answer) {
 #ifdef __APPLE__
     // open exits once the application has the file and fails when none handles its type.
     const std::vector<std::vector<std::string>> openers = {{"/usr/bin/open", nativeArgument}};
@@ -227,24 +325,31 @@ bool NativeLauncher::openWithDefaultApplication(const std::string& nativeArgumen
         }
         if (err != 0) {
             report_("cannot start " + args[0] + ": " + std::strerror(err));
-            return false;
+            return LaunchResult::Failed;
         }
-        int status = 0;
-        if (waitUpTo(pid, OpenerTimeoutMs, status) == Waited::StillRunning) {
-            reapLater(pid);
-            return true;
+        // Whether the opener found an application shows when it exits: no handler waits for
+        // that, a thread of its own does and answers.
+        OpenerWait wait{pid, args[0], nativeArgument, report_};
+        try {
+            std::thread([wait, answer = std::move(answer)]() mutable {
+                const bool opened = wait.answer();
+                if (answer) {
+                    answer(opened);
+                }
+                wait.reap();
+            }).detach();
+            return LaunchResult::Pending;
+        } catch (const std::system_error&) {
+            // Out of threads: the answer is waited for here, as it was before it could move.
+            const bool opened = wait.answer();
+            if (!wait.exited) {
+                reapLater(pid);
+            }
+            return opened ? LaunchResult::Started : LaunchResult::Failed;
         }
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-            return true;
-        }
-        report_("no application opened " + nativeArgument + " (" + args[0] + " " +
-                (WIFEXITED(status) ? "exited with status " + std::to_string(WEXITSTATUS(status))
-                                   : std::string("was ended by a signal")) +
-                ")");
-        return false;
     }
     report_("no program to open " + nativeArgument + " with: " + missing);
-    return false;
+    return LaunchResult::Failed;
 }
 
 } // namespace tb

@@ -4,6 +4,9 @@
 #include "WindowsText.h"
 
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <windows.h>
 // These need the types of windows.h before them.
 #include <objbase.h>
@@ -63,10 +66,11 @@ private:
 
 } // namespace
 
-bool NativeLauncher::launch(const std::string& program, const std::string& argument) {
+LaunchResult NativeLauncher::launch(const std::string& program, const std::string& argument,
+                                    Answer answer) {
     const auto paths = nativePaths(program, argument);
     if (!paths) {
-        return false;
+        return LaunchResult::Failed;
     }
     const std::string& nativeProgram = paths->program;
     const std::string& nativeArgument = paths->argument;
@@ -86,27 +90,27 @@ bool NativeLauncher::launch(const std::string& program, const std::string& argum
                              &startup, &process)) {
             ::CloseHandle(process.hThread);
             ::CloseHandle(process.hProcess);
-            return true;
+            return LaunchResult::Started;
         }
         // A program this system cannot run, such as one built for another processor, falls
         // through to the default application for the argument.
         report_(nativeProgram + " cannot be run here (" + systemMessage(::GetLastError()) +
                 "); asking the desktop to open " + nativeArgument);
     }
-    return openWithDefaultApplication(nativeArgument);
+    return openWithDefaultApplication(nativeArgument, std::move(answer));
 }
 
-bool NativeLauncher::openWithDefaultApplication(const std::string& nativeArgument) {
-    if (isWindowsProgramFileName(nativeArgument)) {
-        report_("not opened: " + nativeArgument + " is a program, not something to play");
-        return false;
-    }
+namespace {
+
+// Whether the shell's "open" found an application for the file; it may take its time (an
+// application started to take the file over DDE), so it runs off the window's thread.
+bool shellOpens(const std::string& nativeArgument, const Reporter& report) {
     const std::wstring file = toWide(nativeArgument);
     const ComForThisThread com;
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
-    // Synchronous, so the result is known before we return, and silent: a missing association
-    // is reported here, not in a dialog of the system's.
+    // Done when the call returns, so its answer is the whole answer, and silent: a missing
+    // association is reported here, not in a dialog of the system's.
     info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
     info.lpVerb = L"open";
     info.lpFile = file.c_str();
@@ -114,9 +118,31 @@ bool NativeLauncher::openWithDefaultApplication(const std::string& nativeArgumen
     if (::ShellExecuteExW(&info)) {
         return true;
     }
-    report_("no application opened " + nativeArgument + " (" + systemMessage(::GetLastError()) +
-            ")");
+    report("no application opened " + nativeArgument + " (" + systemMessage(::GetLastError()) +
+           ")");
     return false;
+}
+
+} // namespace
+
+LaunchResult NativeLauncher::openWithDefaultApplication(const std::string& nativeArgument,
+                                                        Answer answer) {
+    if (isWindowsProgramFileName(nativeArgument)) {
+        report_("not opened: " + nativeArgument + " is a program, not something to play");
+        return LaunchResult::Failed;
+    }
+    try {
+        std::thread([nativeArgument, report = report_, answer = std::move(answer)] {
+            const bool opened = shellOpens(nativeArgument, report);
+            if (answer) {
+                answer(opened);
+            }
+        }).detach();
+        return LaunchResult::Pending;
+    } catch (const std::system_error&) {
+        // Out of threads: the shell is asked here.
+        return shellOpens(nativeArgument, report_) ? LaunchResult::Started : LaunchResult::Failed;
+    }
 }
 
 } // namespace tb

@@ -222,8 +222,8 @@ TEST(FormLoadTest, NoCatalogueOpensAnEmptyGridAndSaysWhere) {
     const std::string sep = "/";
 #endif
     // Named as the system names folders, for a person to look for them.
-    const std::string message = "Tunebank.ini not found in " + disc.path().string() + sep +
-                                " or " + disc.path().string() + sep + "DATA" + sep;
+    const std::string message = "Tunebank.ini not found in " + disc.path().string() + sep + " or " +
+                                disc.path().string() + sep + "DATA" + sep;
     EXPECT_EQ(w.caption(), message);
     EXPECT_EQ(dw.reports, std::vector<std::string>{message});
     EXPECT_EQ(w.Cols, 3);

@@ -159,7 +159,7 @@ TEST_F(InfoPopupsTest, NoHelpPageShowsNothing) {
 
 TEST_F(InfoPopupsTest, NotesThatCannotBeReadShowAnEmptyBox) {
     disc.folder("ROCK.RTF/inside"); // named like the notes, not a file: not found
-#ifndef _WIN32 // the C++ runtime of a Windows build makes no links
+#ifndef _WIN32                      // the C++ runtime of a Windows build makes no links
     std::filesystem::create_symlink(disc.path() / "nowhere", disc.path() / "JAZZ.RTF");
 #endif
     disc.write("JAZZ.TXT", "jazz");

@@ -25,7 +25,9 @@ protected:
 TEST_F(NativeFileSystemWindowsTest, DiscPathsAreTheSystemsOwn) {
     dir.write("DATA/rock.bmp", "BM");
     dir.write("\u00e4rger \u65e5\u672c.m3u", "x");
-    EXPECT_EQ(fs.nativePath(disc("DATA\\ROCK.BMP")), disc("DATA\\ROCK.BMP"));
+    // Named as the disc holds it, for messages; a name not there stays as it was asked for.
+    EXPECT_EQ(fs.nativePath(disc("data\\ROCK.BMP")), disc("DATA\\rock.bmp"));
+    EXPECT_EQ(fs.nativePath(disc("DATA\\JAZZ.BMP")), disc("DATA\\JAZZ.BMP"));
     EXPECT_TRUE(fs.isFile(disc("data\\ROCK.BMP")));
     EXPECT_TRUE(fs.isFile(disc("\u00c4RGER \u65e5\u672c.M3U")));
     EXPECT_EQ(fs.read(disc("\u00e4rger \u65e5\u672c.m3u"), 10)->bytes, "x");

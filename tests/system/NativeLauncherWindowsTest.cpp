@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <thread>
@@ -85,6 +87,22 @@ protected:
         return found;
     }
 
+    // Whether the launch started something in the end: the shell's answer comes later.
+    bool started(const std::string& program, const std::string& argument) {
+        std::promise<bool> answered;
+        std::future<bool> answer = answered.get_future();
+        const LaunchResult result = launcher.launch(
+            program, argument, [&answered](bool opened) { answered.set_value(opened); });
+        if (result != LaunchResult::Pending) {
+            return result == LaunchResult::Started;
+        }
+        if (answer.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            ADD_FAILURE() << "no answer for " << argument;
+            std::abort(); // the answer would land on a promise that is gone
+        }
+        return answer.get();
+    }
+
     TempDir disc;
     NativeFileSystem files;
     std::vector<std::string> reports;
@@ -108,7 +126,7 @@ TEST_F(NativeLauncherWindowsTest, PlayerGetsTheArgumentUnchangedAsItsOnlyOne) {
     // The player's own path in another case than on disc, as a disc made elsewhere names it.
     const std::string player = onDisc("WINAMP\\WINAMP.EXE");
     for (const std::string& song : songs) {
-        ASSERT_TRUE(launcher.launch(player, onDisc(song))) << song;
+        ASSERT_TRUE(started(player, onDisc(song))) << song;
     }
     const auto got = launches(songs.size());
     ASSERT_EQ(got.size(), songs.size());
@@ -134,7 +152,7 @@ TEST_F(NativeLauncherWindowsTest, PlayerGetsTheArgumentUnchangedAsItsOnlyOne) {
 
 TEST_F(NativeLauncherWindowsTest, ArgumentThatLooksLikeAnOptionIsMadeAPath) {
     installPlayer("winamp/winamp.exe");
-    ASSERT_TRUE(launcher.launch(onDisc("winamp\\winamp.exe"), "-quit.m3u"));
+    ASSERT_TRUE(started(onDisc("winamp\\winamp.exe"), "-quit.m3u"));
     const auto got = launches(1);
     ASSERT_EQ(got.size(), 1u);
     ASSERT_EQ(got[0].runtimeArgs.size(), 2u);
@@ -194,7 +212,7 @@ TEST_F(NativeLauncherWindowsTest, WithoutARunnablePlayerTheShellOpensTheFile) {
         } else if (c.folder) {
             disc.folder("winamp/winamp.exe");
         }
-        EXPECT_TRUE(launcher.launch(onDisc("winamp\\winamp.exe"), onDisc("ROCK.tbplaylist")))
+        EXPECT_TRUE(started(onDisc("winamp\\winamp.exe"), onDisc("ROCK.tbplaylist")))
             << (reports.empty() ? "" : reports.back());
         const auto got = launches(++expected);
         ASSERT_EQ(got.size(), expected);
@@ -215,7 +233,7 @@ TEST_F(NativeLauncherWindowsTest, ShellRunsNoProgramAndSaysWhenNothingOpens) {
     for (const std::string& name : programs) {
         SCOPED_TRACE(name);
         reports.clear();
-        EXPECT_FALSE(launcher.launch(onDisc("winamp\\winamp.exe"), onDisc(name)));
+        EXPECT_FALSE(started(onDisc("winamp\\winamp.exe"), onDisc(name)));
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_NE(reports[0].find("is a program"), std::string::npos) << reports[0];
     }
@@ -223,7 +241,7 @@ TEST_F(NativeLauncherWindowsTest, ShellRunsNoProgramAndSaysWhenNothingOpens) {
     disc.write("winamp/winamp.bat", "@echo off\r\necho ran > ran.txt\r\n");
     reports.clear();
     disc.write("SONG.unknowntype", "x");
-    EXPECT_FALSE(launcher.launch(onDisc("winamp\\winamp.bat"), onDisc("SONG.unknowntype")));
+    EXPECT_FALSE(started(onDisc("winamp\\winamp.bat"), onDisc("SONG.unknowntype")));
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("no application opened"), std::string::npos) << reports[0];
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -233,8 +251,7 @@ TEST_F(NativeLauncherWindowsTest, ShellRunsNoProgramAndSaysWhenNothingOpens) {
 
 TEST_F(NativeLauncherWindowsTest, NulInAPathStartsNothing) {
     installPlayer("winamp/winamp.exe");
-    EXPECT_FALSE(
-        launcher.launch(onDisc("winamp\\winamp.exe"), onDisc("a.m3u") + std::string(1, '\0')));
+    EXPECT_FALSE(started(onDisc("winamp\\winamp.exe"), onDisc("a.m3u") + std::string(1, '\0')));
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_TRUE(launches(0).empty());
 }

@@ -1,16 +1,19 @@
 #include "WicPictureLoader.h"
 
 #include "Win32Picture.h"
+#include "system/PictureLimits.h"
 
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 #include <wincodec.h>
 
 namespace tb {
 
-WicPictureLoader::WicPictureLoader(const FileSystem& fs) : fs_(fs) {
+WicPictureLoader::WicPictureLoader(const FileSystem& fs, Reporter report)
+    : fs_(fs), report_(orStandardError(std::move(report))) {
 }
 
 WicPictureLoader::~WicPictureLoader() = default;
@@ -27,8 +30,9 @@ IWICImagingFactory* WicPictureLoader::factory() {
 namespace {
 
 bool withinLimits(long long width, long long height) {
-    return width > 0 && height > 0 && width <= WicPictureLoader::MaxSide &&
-           height <= WicPictureLoader::MaxSide && width * height <= WicPictureLoader::MaxPixels;
+    return width > 0 && height > 0 && width <= PictureLimits::MaxSide &&
+           height <= PictureLimits::MaxSide &&
+           withinPictureLimits({static_cast<int>(width), static_cast<int>(height)});
 }
 
 // A 32-bit top-down DIB section of the size given; its pixels in bits.
@@ -54,20 +58,31 @@ std::uint32_t le(std::string_view b, std::size_t at, int n) {
 } // namespace
 
 PicturePtr WicPictureLoader::load(const std::string& path) {
-    const auto file = fs_.read(path, FileLimit);
+    const auto file = fs_.read(path, PictureLimits::FileBytes);
     if (!file || file->truncated || file->bytes.empty()) {
         return nullptr;
     }
-    if (PicturePtr picture = decodeWithWic(path, file->bytes)) {
-        return picture;
+    if (auto picture = decodeWithWic(path, file->bytes)) {
+        return *picture;
     }
     return decodeWithGdi(path, file->bytes);
 }
 
-PicturePtr WicPictureLoader::decodeWithWic(const std::string& path, const std::string& bytes) {
+std::optional<PicturePtr> WicPictureLoader::withhold(const std::string& path,
+                                                     const std::string& bytes, PixelSize size) {
+    std::string why = withholding(bytes, size, budget_);
+    if (why.empty()) {
+        return std::nullopt;
+    }
+    report_(fs_.nativePath(path) + " is " + why + "; it shows as an empty frame");
+    return std::make_shared<Picture>(path, size.width, size.height, std::move(why));
+}
+
+std::optional<PicturePtr> WicPictureLoader::decodeWithWic(const std::string& path,
+                                                          const std::string& bytes) {
     IWICImagingFactory* wic = factory();
     if (wic == nullptr) {
-        return nullptr;
+        return std::nullopt;
     }
     using win32::ComPtr;
     ComPtr<IWICStream> stream;
@@ -80,39 +95,43 @@ PicturePtr WicPictureLoader::decodeWithWic(const std::string& path, const std::s
         FAILED(wic->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
                                             decoder.put())) ||
         FAILED(decoder->GetFrame(0, frame.put()))) {
-        return nullptr;
+        return std::nullopt;
     }
     // The header's size is checked before any pixel memory is taken, so a file that claims a
     // huge picture costs nothing.
     UINT width = 0;
     UINT height = 0;
     if (FAILED(frame->GetSize(&width, &height)) || !withinLimits(width, height)) {
-        return nullptr;
+        return PicturePtr{};
+    }
+    const PixelSize size{static_cast<int>(width), static_cast<int>(height)};
+    if (auto withheld = withhold(path, bytes, size)) {
+        return withheld;
     }
     ComPtr<IWICFormatConverter> converter;
     if (FAILED(wic->CreateFormatConverter(converter.put())) ||
         FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA,
                                      WICBitmapDitherTypeNone, nullptr, 0.0,
                                      WICBitmapPaletteTypeCustom))) {
-        return nullptr;
+        return std::nullopt;
     }
     void* bits = nullptr;
     const HBITMAP bitmap = makeBitmap(width, height, &bits);
     if (bitmap == nullptr) {
-        return nullptr;
+        return std::nullopt;
     }
     const UINT stride = width * 4;
     if (FAILED(converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(bits)))) {
         ::DeleteObject(bitmap);
-        return nullptr;
+        return std::nullopt;
     }
     const auto* pixel = static_cast<const BYTE*>(bits);
     bool transparent = false;
     for (std::size_t i = 3; i < std::size_t{stride} * height && !transparent; i += 4) {
         transparent = pixel[i] != 255;
     }
-    return std::make_shared<Win32Picture>(path, static_cast<int>(width), static_cast<int>(height),
-                                          bitmap, transparent);
+    budget_.take(size);
+    return std::make_shared<Win32Picture>(path, size.width, size.height, bitmap, transparent);
 }
 
 PicturePtr WicPictureLoader::decodeWithGdi(const std::string& path, const std::string& bytes) {
@@ -145,6 +164,9 @@ PicturePtr WicPictureLoader::decodeWithGdi(const std::string& path, const std::s
         stride * static_cast<std::size_t>(rows) > bytes.size() - offset) {
         return nullptr;
     }
+    if (auto withheld = withhold(path, bytes, {width, static_cast<int>(rows)})) {
+        return *withheld;
+    }
     // The header and its masks, aligned as GDI wants them.
     std::vector<DWORD> header((headerSize + masks + 3) / 4);
     std::memcpy(header.data(), bytes.data() + FileHeader, headerSize + masks);
@@ -167,6 +189,7 @@ PicturePtr WicPictureLoader::decodeWithGdi(const std::string& path, const std::s
         ::DeleteObject(bitmap);
         return nullptr;
     }
+    budget_.take({width, static_cast<int>(rows)});
     // GDI leaves the alpha bytes at 0: the picture is opaque.
     auto* pixel = static_cast<BYTE*>(bits);
     for (std::size_t i = 3; i < std::size_t{w} * h * 4; i += 4) {

@@ -27,6 +27,8 @@ namespace {
 
 // Child window ids: the control's index in the form, past the ids Windows keeps for itself.
 constexpr int FirstChildId = 100;
+// Carries an event posted to the form (lParam: a PostedEvents::Event made with new).
+constexpr UINT PostedEventMessage = WM_APP + 1;
 // The title bar can never show more; a longer caption is not handed to the system whole.
 constexpr long long MaxTitleCharacters = 2048;
 
@@ -110,6 +112,14 @@ Win32FormView::Win32FormView(Form& form) : form_(form) {
     }
     --applying_;
     form_.setObserver(this);
+    // A result that arrives later (the desktop's answer to a launch) comes in as a message to
+    // the window, and runs from its window procedure as one event of the form.
+    form_.postedEvents()->setDeliverer([hwnd = hwnd_](PostedEvents::Event event) {
+        auto* carried = new PostedEvents::Event(std::move(event));
+        if (!::PostMessageW(hwnd, PostedEventMessage, 0, reinterpret_cast<LPARAM>(carried))) {
+            delete carried;
+        }
+    });
     if (form_.visible()) {
         applyForm(Property::Visible);
     }
@@ -117,6 +127,12 @@ Win32FormView::Win32FormView(Form& form) : form_(form) {
 }
 
 Win32FormView::~Win32FormView() {
+    form_.postedEvents()->setDeliverer(nullptr);
+    // What was posted and not yet run goes with the window.
+    MSG waiting{};
+    while (::PeekMessageW(&waiting, hwnd_, PostedEventMessage, PostedEventMessage, PM_REMOVE)) {
+        delete reinterpret_cast<PostedEvents::Event*>(waiting.lParam);
+    }
     form_.setObserver(nullptr);
     windows_.clear();
     tooltips_.reset();
@@ -765,6 +781,12 @@ LRESULT Win32FormView::message(UINT message, WPARAM wParam, LPARAM lParam) {
             }
         }
         break;
+    }
+    case PostedEventMessage: {
+        const std::unique_ptr<PostedEvents::Event> event(
+            reinterpret_cast<PostedEvents::Event*>(lParam));
+        runEvent(*event);
+        return 0;
     }
     case WM_SYSCOLORCHANGE:
         brushes_.clear();

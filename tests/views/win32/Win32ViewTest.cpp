@@ -20,6 +20,7 @@
 #include <richedit.h>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <windows.h>
 // Needs the types of windows.h before it.
 #include <commctrl.h>
@@ -294,6 +295,25 @@ TEST_F(Win32ViewTest, LeftClickOnCoverStartsThePlayerWithTheAlbum) {
     clickAt(centreOf(w.Image1[0]));
     ASSERT_EQ(launcher.launches().size(), 1u);
     EXPECT_EQ(launcher.launches()[0].argument, "C:\\DISC\\ROCK.M3U");
+}
+
+TEST_F(Win32ViewTest, LaterAnswerOfALaunchArrivesAsAMessageToTheWindow) {
+    launcher.setResult(LaunchResult::Pending);
+    clickAt(centreOf(w.Image1[0]));
+    ASSERT_EQ(launcher.launches().size(), 1u);
+    // The shell's "no" comes from a thread of its own; it must not touch the window there.
+    std::thread([this] { launcher.answerPending(false); }).join();
+    EXPECT_FALSE(w.lstList.visible());
+    MSG msg{};
+    for (int i = 0; i < 100 && !w.lstList.visible(); ++i) {
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::DispatchMessageW(&msg);
+        }
+        ::Sleep(10);
+    }
+    ASSERT_TRUE(w.lstList.visible());
+    EXPECT_EQ(w.lstList.items().front(), "No program could open");
+    EXPECT_TRUE(::IsWindowVisible(windowOf(w.lstList)));
 }
 
 TEST_F(Win32ViewTest, ReleaseOverAnotherControlIsNoClick) {
