@@ -6,6 +6,7 @@
 #include "views/qt/QtFormView.h"
 #include "views/qt/QtPictureLoader.h"
 
+#include <QApplication>
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -62,13 +63,13 @@ FolderCheck checkFolder(const std::string& folder, const std::optional<std::stri
     return result;
 }
 
-std::unique_ptr<QApplication> offscreenApplication(const char* program, char* argv0) {
+std::shared_ptr<void> checkingSetUp(const char* program, char* argv0) {
     programName() = program;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietQt);
     static int argc = 1;
     static char* argv[] = {argv0, nullptr};
-    auto app = std::make_unique<QApplication>(argc, argv);
+    auto app = std::make_shared<QApplication>(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tunebank"));
     return app;
 }

@@ -3,7 +3,6 @@
 #include "DiscCheck.h"
 #include "Finding.h"
 
-#include <QApplication>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,14 +17,16 @@ struct FolderCheck {
     bool previewSaved = true;
 };
 
-// The disc in folder (a native path), checked as tunebank-check checks it: the real window in
-// the Qt view, started in folder as if the menu had been started there. previewPng, when
-// given, receives the window as it opens. Needs a QApplication.
+// The disc in folder (a native path), checked as tunebank-check checks it: the real window,
+// started in folder as if the menu had been started there, its captions measured in the view's
+// fonts (the Qt view's, or on Windows the Win32 view's). previewPng, when given, receives the
+// window as it opens; Windows has no preview (false). Needs checkingSetUp's object.
 FolderCheck checkFolder(const std::string& folder,
                         const std::optional<std::string>& previewPng = std::nullopt);
 
-// The application the Qt view needs, on the offscreen platform, so that a tool runs without a
-// screen; Qt's own notes are dropped and its errors go to standard error after "program: ".
-std::unique_ptr<QApplication> offscreenApplication(const char* program, char* argv0);
+// What checking needs of the system, held while checks run, so that a tool runs without a
+// screen: Qt's application on the offscreen platform (Qt's notes dropped, its errors on
+// standard error after "program: "), or on Windows COM for the picture decoders.
+std::shared_ptr<void> checkingSetUp(const char* program, char* argv0);
 
 } // namespace tb::check

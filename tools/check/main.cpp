@@ -1,14 +1,15 @@
 // tunebank-check: tells a disc's author what the menu will make of the disc.
 #include "CheckFolder.h"
 #include "FindingReport.h"
+#include "system/ProgramArguments.h"
+#include "system/Utf8Path.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
+#include <system_error>
+#include <vector>
 
 namespace {
 
@@ -84,6 +85,15 @@ std::optional<Arguments> parse(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // In UTF-8 on every system, where Windows hands main() its code page.
+    std::vector<std::string> utf8 = tb::programArguments(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& arg : utf8) {
+        pointers.push_back(arg.data());
+    }
+    pointers.push_back(nullptr);
+    argc = static_cast<int>(utf8.size());
+    argv = pointers.data();
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::cout << Usage;
         return Clean;
@@ -93,15 +103,21 @@ int main(int argc, char** argv) {
         std::cerr << Usage;
         return CouldNotLook;
     }
-    struct stat st {};
-    const bool found = ::stat(args->disc.c_str(), &st) == 0;
-    if (!found || !S_ISDIR(st.st_mode)) {
+    std::error_code error;
+    const auto status = std::filesystem::status(tb::utf8Path(args->disc), error);
+    if (error || !std::filesystem::is_directory(status)) {
         std::cerr << "tunebank-check: cannot look into " << args->disc << ": "
-                  << (found ? "not a folder" : std::strerror(errno)) << '\n';
+                  << (error ? error.message() : std::string("not a folder")) << '\n';
         return CouldNotLook;
     }
 
-    const auto app = tb::check::offscreenApplication("tunebank-check", argv[0]);
+    const auto app = tb::check::checkingSetUp("tunebank-check", argv[0]);
+#ifdef _WIN32
+    if (args->preview) {
+        std::cerr << "tunebank-check: the Windows checker draws no preview; the Linux one does\n";
+        return CouldNotLook;
+    }
+#endif
     const auto check = tb::check::checkFolder(args->disc, args->preview);
     if (check.outcome == tb::check::DiscCheck::Outcome::CouldNotLook) {
         std::cerr << "tunebank-check: " << check.failure << '\n';

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         return tb::make::BadUsageOrInput;
     }
     // The window's fonts measure the captions and check the disc, with no screen needed.
-    const auto app = tb::check::offscreenApplication("tunebank-make", argv[0]);
+    const auto app = tb::check::checkingSetUp("tunebank-make", argv[0]);
     tb::make::removeTemporaryFileOnSignals();
     tb::make::Output output;
     return tb::make::makeDisc(*parsed.options, output, std::cout, std::cerr,

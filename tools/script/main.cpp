@@ -77,6 +77,8 @@ int main(int argc, char** argv) {
     for (long number = 1; std::getline(*in, line); ++number) {
         try {
             runner.run(line);
+            // Each snapshot whole as soon as it is made, for a caller that answers it.
+            std::cout.flush();
         } catch (const tb::script::ScriptError& e) {
             std::cerr << "tunebank-script: " << shownName << ":" << number << ": " << e.what()
                       << "\n    " << line << '\n';

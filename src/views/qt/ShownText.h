@@ -1,5 +1,7 @@
 #pragma once
 
+#include "richtext/PageBounds.h"
+
 #include <QString>
 #include <QStringView>
 #include <cstddef>
@@ -20,7 +22,8 @@ inline constexpr QChar Ellipsis(0x2026);
 class ShownParagraph {
 public:
     static constexpr qsizetype BreakEvery = 256;
-    static constexpr qsizetype MaxLength = 100000;
+    static constexpr auto MaxLength =
+        static_cast<qsizetype>(rtf::PageBounds::MaxParagraphCharacters);
 
     // The next piece of the paragraph as shown; empty once the paragraph is full.
     QString add(QStringView text);
@@ -36,11 +39,7 @@ private:
 // shows it, and a table's cells cost more than paragraphs; past these the rest is cut, and the
 // page ends in "…". The reader may read far more items (paragraphs, runs, table parts) than
 // the page shows, but no more than MaxReadItems, so that reading takes a fraction of a second.
-struct ShownPage {
-    static constexpr int MaxParagraphs = 20000;
-    static constexpr int MaxCells = 2000;
-    static constexpr std::size_t MaxReadItems = std::size_t{1} << 20;
-};
+struct ShownPage : rtf::PageBounds {};
 
 // Plain text as shown, each of its lines (paragraphs) bounded by ShownParagraph.
 QString shownPlainText(QStringView text);

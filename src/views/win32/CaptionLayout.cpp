@@ -1,5 +1,7 @@
 #include "CaptionLayout.h"
 
+#include "CaptionFont.h"
+#include "Dpi.h"
 #include "forms/Label.h"
 #include "system/WindowsText.h"
 #include "text/Text.h"
@@ -61,6 +63,19 @@ CaptionLayout layOutCaption(const Label& label, const RECT& area, HDC dc) {
     layout.whole = fitsInHeight && needed.right - needed.left <= width &&
                    shown.size() == label.caption().size();
     return layout;
+}
+
+bool captionFits(const Label& label, const Fonts& fonts, UINT dpi) {
+    if (label.caption().empty()) {
+        return true;
+    }
+    const RECT at = pixelRect(0, 0, label.width(), label.height(), dpi);
+    const HDC dc = ::CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = ::SelectObject(dc, fonts.face(label.fontBold(), label.fontItalic()));
+    const bool whole = layOutCaption(label, at, dc).whole;
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    return whole;
 }
 
 } // namespace tb::win32

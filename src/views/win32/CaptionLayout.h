@@ -24,7 +24,13 @@ struct CaptionLayout {
 // The border a label draws, in pixels on each side.
 inline constexpr int CaptionBorderPixels = 1;
 
+class Fonts;
+
 // For dc with the label's font selected.
 CaptionLayout layOutCaption(const Label& label, const RECT& area, HDC dc);
+
+// Whether the view shows all of a caption (true for an empty one) in its label at its size, in
+// the caption font for a monitor of dpi; asked without a window, as the disc checker does.
+bool captionFits(const Label& label, const Fonts& fonts, UINT dpi);
 
 } // namespace tb::win32

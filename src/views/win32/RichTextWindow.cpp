@@ -1,9 +1,12 @@
 #include "RichTextWindow.h"
 
 #include "Dpi.h"
+#include "RichEditDocument.h"
 #include "Win32FormView.h"
 #include "forms/RichTextBox.h"
-#include "system/WindowsText.h"
+#include "richtext/PageBounds.h"
+#include "richtext/RtfReader.h"
+#include "system/Reporter.h"
 #include "text/TextDecoder.h"
 
 #include <algorithm>
@@ -50,10 +53,6 @@ RichTextWindow::RichTextWindow(Win32FormView& view, RichTextBox& box, int id)
            WS_EX_CLIENTEDGE, id);
     // The notes may be long: the default limit is 32,767 characters.
     ::SendMessageW(hwnd(), EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
-}
-
-bool RichTextWindow::isRtf(std::string_view bytes) {
-    return bytes.starts_with("{\\rtf");
 }
 
 void RichTextWindow::sync(Property p) {
@@ -106,31 +105,27 @@ void RichTextWindow::showContent() {
         showPlainText({});
         break;
     case ContentKind::RichText:
-        if (isRtf(bytes)) {
-            Source source{bytes.data(), bytes.size()};
+        if (rtf::RtfReader::isRtf(bytes)) {
+            const std::string page = win32::richEditRtf(
+                rtf::RtfReader::read(bytes, {.maxItems = rtf::PageBounds::MaxReadItems}),
+                orStandardError({}));
+            Source source{page.data(), page.size()};
             EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, readSource};
             ::SendMessageW(hwnd(), EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
-        } else {
-            showPlainText(decodeText(bytes));
+            break;
         }
+        showPlainText(bytes);
         break;
     case ContentKind::PlainText:
-        showPlainText(decodeText(bytes));
+        showPlainText(bytes);
         break;
     }
     ::SendMessageW(hwnd(), EM_SETSEL, 0, 0);
     ::SendMessageW(hwnd(), WM_VSCROLL, SB_TOP, 0);
 }
 
-void RichTextWindow::showPlainText(const std::string& utf8) {
-    // A final line end does not start another line.
-    std::string_view text = utf8;
-    if (text.ends_with("\r\n")) {
-        text.remove_suffix(2);
-    } else if (text.ends_with('\n') || text.ends_with('\r')) {
-        text.remove_suffix(1);
-    }
-    const std::wstring wide = toWide(std::string(text));
+void RichTextWindow::showPlainText(std::string_view bytes) {
+    const std::wstring wide = win32::shownPlainText(plainTextLines(bytes));
     SETTEXTEX how{ST_DEFAULT, 1200}; // UTF-16
     ::SendMessageW(hwnd(), EM_SETTEXTEX, reinterpret_cast<WPARAM>(&how),
                    reinterpret_cast<LPARAM>(wide.c_str()));
