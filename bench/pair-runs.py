@@ -7,7 +7,8 @@ Both run in DIR (the disc's folder) on the display that DISPLAY names, in pairs 
 the first three pairs warm the caches and are not counted. For each run it takes the wall
 time from start to exit, the CPU time (user + system) and the peak resident memory of the
 child, and the time to the window's first paint when the program prints it (a line
-"first-paint SECONDS" on the monotonic clock). It prints the medians and the median of the
+"first-paint SECONDS" on the monotonic clock, or "first-paint-epoch SECONDS" since 1970 on
+the system's clock, which a Windows program under Wine shares with this script). It prints the medians and the median of the
 per-pair ratios PROBE / REFERENCE as a Markdown table (and the same numbers as JSON to
 JSON_OUT when given), and exits 1 when a program fails.
 """
@@ -24,6 +25,7 @@ WARMUP = 3
 
 def run_once(argv, cwd):
     start = time.monotonic()
+    start_epoch = time.time()
     child = subprocess.Popen(argv, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     _, status, usage = os.wait4(child.pid, 0)
     wall = time.monotonic() - start
@@ -34,9 +36,12 @@ def run_once(argv, cwd):
     child.stderr.close()
     if child.returncode != 0:
         sys.exit(f"{argv[0]} failed with {child.returncode}:\n{err}")
-    paint = [float(line.split()[1]) for line in out.splitlines() if line.startswith("first-paint ")]
+    paint = [float(line.split()[1]) - start for line in out.splitlines()
+             if line.startswith("first-paint ")]
+    paint += [float(line.split()[1]) - start_epoch for line in out.splitlines()
+              if line.startswith("first-paint-epoch ")]
     return (wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss,
-            paint[0] - start if paint else float("nan"))
+            paint[0] if paint else float("nan"))
 
 
 def main():

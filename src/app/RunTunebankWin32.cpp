@@ -10,14 +10,10 @@
 
 #include <commctrl.h>
 #include <iostream>
-#include <objbase.h>
 
 namespace tb {
 
 int runTunebankWin32(const std::vector<std::string>& arguments, const Win32RunOptions& options) {
-    // The picture decoders and the shell's "open" are COM objects of this thread.
-    const HRESULT com =
-        ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                         ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);
@@ -36,9 +32,6 @@ int runTunebankWin32(const std::vector<std::string>& arguments, const Win32RunOp
         }
         view.load();
         status = win32::runMessageLoop();
-    }
-    if (SUCCEEDED(com)) {
-        ::CoUninitialize();
     }
     return status;
 }

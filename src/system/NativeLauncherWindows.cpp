@@ -1,5 +1,6 @@
 #include "NativeLauncher.h"
 #include "ProgramFileName.h"
+#include "SystemFunction.h"
 #include "WindowsCommandLine.h"
 #include "WindowsText.h"
 
@@ -45,23 +46,26 @@ bool isProgramFile(const std::wstring& path) {
            (ext[3] | 0x20) == L'e';
 }
 
-// Shell extensions that ShellExecuteExW may call need COM on this thread; the Qt window has it
-// already, a command-line tool may not.
+// Shell extensions that ShellExecuteExW may call need COM on the thread that calls it, a thread
+// of the launcher's own. ole32 is loaded then, not when the program starts.
 class ComForThisThread {
 public:
-    ComForThisThread()
-        : ok_(SUCCEEDED(
-              ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+    ComForThisThread() {
+        using Initialize = HRESULT(WINAPI*)(LPVOID, DWORD);
+        const auto initialize = systemFunction<Initialize>(L"ole32.dll", "CoInitializeEx");
+        ok_ = initialize != nullptr &&
+              SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    }
     ~ComForThisThread() {
         if (ok_) {
-            ::CoUninitialize();
+            systemFunction<void(WINAPI*)()>(L"ole32.dll", "CoUninitialize")();
         }
     }
     ComForThisThread(const ComForThisThread&) = delete;
     ComForThisThread& operator=(const ComForThisThread&) = delete;
 
 private:
-    bool ok_;
+    bool ok_ = false;
 };
 
 } // namespace
@@ -115,7 +119,9 @@ bool shellOpens(const std::string& nativeArgument, const Reporter& report) {
     info.lpVerb = L"open";
     info.lpFile = file.c_str();
     info.nShow = SW_SHOWNORMAL;
-    if (::ShellExecuteExW(&info)) {
+    using Execute = BOOL(WINAPI*)(SHELLEXECUTEINFOW*);
+    const auto execute = systemFunction<Execute>(L"shell32.dll", "ShellExecuteExW");
+    if (execute != nullptr && execute(&info)) {
         return true;
     }
     report("no application opened " + nativeArgument + " (" + systemMessage(::GetLastError()) +

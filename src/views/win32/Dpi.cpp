@@ -1,5 +1,7 @@
 #include "Dpi.h"
 
+#include "system/SystemFunction.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,10 +10,7 @@ namespace {
 
 // Looked up at run time, so that the program still starts on systems older than these calls.
 template <class F> F user32(const char* name) {
-    const HMODULE user = ::GetModuleHandleW(L"user32.dll");
-    const FARPROC f = user == nullptr ? nullptr : ::GetProcAddress(user, name);
-    // Through void(*)(), the one cast between function types the compiler takes silently.
-    return reinterpret_cast<F>(reinterpret_cast<void (*)()>(f));
+    return systemFunction<F>(L"user32.dll", name);
 }
 
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);

@@ -2,6 +2,7 @@
 
 #include "Win32Picture.h"
 #include "system/PictureLimits.h"
+#include "system/SystemFunction.h"
 
 #include <cstdint>
 #include <cstring>
@@ -20,9 +21,19 @@ WicPictureLoader::~WicPictureLoader() = default;
 
 IWICImagingFactory* WicPictureLoader::factory() {
     if (!factory_ && !factoryFailed_) {
-        factoryFailed_ = FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr,
-                                                   CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                                   reinterpret_cast<void**>(factory_.put())));
+        // COM on this thread, the window's, for as long as the program runs (it may have it
+        // already); ole32 is loaded now, not when the program starts.
+        using Initialize = HRESULT(WINAPI*)(LPVOID, DWORD);
+        using Create = HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*);
+        const auto initialize = systemFunction<Initialize>(L"ole32.dll", "CoInitializeEx");
+        const auto create = systemFunction<Create>(L"ole32.dll", "CoCreateInstance");
+        if (initialize != nullptr) {
+            initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+        }
+        factoryFailed_ =
+            create == nullptr ||
+            FAILED(create(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                          IID_IWICImagingFactory, reinterpret_cast<void**>(factory_.put())));
     }
     return factory_.get();
 }
@@ -62,10 +73,15 @@ PicturePtr WicPictureLoader::load(const std::string& path) {
     if (!file || file->truncated || file->bytes.empty()) {
         return nullptr;
     }
+    // GDI draws the plain BMPs that most discs hold without the imaging component's start-up;
+    // WIC reads the rest.
+    if (PicturePtr picture = decodeWithGdi(path, file->bytes)) {
+        return picture;
+    }
     if (auto picture = decodeWithWic(path, file->bytes)) {
         return *picture;
     }
-    return decodeWithGdi(path, file->bytes);
+    return nullptr;
 }
 
 std::optional<PicturePtr> WicPictureLoader::withhold(const std::string& path,

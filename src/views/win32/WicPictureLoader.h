@@ -19,7 +19,7 @@ namespace tb {
 // limits and one budget for all the pictures it loads, as in every view: a file that is
 // missing, unreadable or states a size beyond the limits gives no picture; one past the
 // budget, or a JPEG of too many scans, is withheld: it keeps its size and shows as an empty
-// frame. COM must be set up on the calling thread.
+// frame. It sets up COM on its thread when it first needs the imaging component.
 class WicPictureLoader : public PictureLoader {
 public:
     // report gets one line for each picture withheld; standard error when none is given.
