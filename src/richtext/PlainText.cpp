@@ -12,7 +12,8 @@ StyledDocument readPlainText(std::string_view input, std::size_t maxItems) {
     DocumentBuilder builder(document, maxItems);
     const CharFormat format;
     const ParagraphFormat paragraph;
-    for (const std::string& line : plainTextLines(input)) {
+    // Each line is at least one item: no more lines than items are worth splitting off.
+    for (const std::string& line : plainTextLines(input, maxItems)) {
         if (builder.full()) {
             break;
         }

@@ -406,9 +406,15 @@ void showRichText(QTextEdit& edit, std::string_view bytes) {
 }
 
 void showPlainText(QTextEdit& edit, std::string_view bytes) {
+    // One line more than a page shows tells whether the file has more.
+    const auto most = static_cast<std::size_t>(ShownPage::MaxParagraphs);
+    std::vector<std::string> lines = plainTextLines(bytes, most + 1);
+    if (lines.size() > most) {
+        lines.back() = QString(Ellipsis).toStdString();
+    }
     QString text;
     bool first = true;
-    for (const std::string& line : plainTextLines(bytes)) {
+    for (const std::string& line : lines) {
         if (!first) {
             text += QLatin1Char('\n');
         }

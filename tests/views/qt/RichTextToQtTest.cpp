@@ -336,6 +336,15 @@ TEST(RichTextToQt, PagesPastTheirBoundsAreCutWithAMark) {
     // Within the bounds, nothing is marked.
     fromRtf(doc, R"({\rtf1 one\par two})");
     EXPECT_EQ(doc.lastBlock().text(), "two");
+
+    // Plain text: a line a paragraph.
+    QTextEdit edit;
+    showPlainText(edit, repeated("line\n", most) + "last\n" + std::string(1000, '\n'));
+    EXPECT_EQ(edit.document()->blockCount(), most + 1);
+    EXPECT_EQ(edit.document()->lastBlock().text(), QString(QChar(0x2026)));
+    EXPECT_EQ(edit.document()->lastBlock().previous().text(), "line");
+    showPlainText(edit, repeated("line\n", most - 1) + "last\n");
+    EXPECT_EQ(edit.document()->lastBlock().text(), "last") << "as many lines as a page shows";
 }
 
 TEST(RichTextToQt, LinksAreAnchors) {
