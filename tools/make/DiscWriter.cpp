@@ -188,6 +188,8 @@ DiscWriter::Result DiscWriter::apply(const std::vector<PlannedFile>& files,
         } else if (sameButTheDate(onDisc, catalogueLines)) {
             catalogue.action = Action::Unchanged;
             catalogue.bytes = *bytes;
+            // The date the catalogue says it was made stays what it was.
+            next.catalogueLines = onDisc;
         } else if (record == nullptr) {
             catalogue.action = Action::KeepForeign;
         } else {

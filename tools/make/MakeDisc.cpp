@@ -191,6 +191,9 @@ public:
             discs.push_back(std::move(albums));
         }
 
+        if (!prepareOut()) {
+            return BadUsageOrInput;
+        }
         bool problems = false;
         for (std::size_t d = 0; d < discs.size(); ++d) {
             const bool split = discs.size() > 1;
@@ -281,19 +284,24 @@ private:
                 return false;
             }
         }
-        if (!o_.dryRun) {
-            if (const auto failure = output_.makeFolders(out_dir_)) {
-                say("cannot make the disc's folder " + out_dir_.string() + ": " + failure->why);
-                return false;
-            }
-            // A folder that can be made but not written into says so now, before any work.
-            const fs::path probe = out_dir_ / ".tbmake-probe";
-            if (const auto failure = output_.write(probe, "")) {
-                say("cannot write into " + out_dir_.string() + ": " + failure->why);
-                return false;
-            }
-            output_.remove(probe);
+        return true;
+    }
+
+    // The disc's folder, made and found writable before any other work is written.
+    bool prepareOut() {
+        if (o_.dryRun) {
+            return true;
         }
+        if (const auto failure = output_.makeFolders(out_dir_)) {
+            say("cannot make the disc's folder " + out_dir_.string() + ": " + failure->why);
+            return false;
+        }
+        const fs::path probe = out_dir_ / ".tbmake-probe";
+        if (const auto failure = output_.write(probe, "")) {
+            say("cannot write into " + out_dir_.string() + ": " + failure->why);
+            return false;
+        }
+        output_.remove(probe);
         return true;
     }
 

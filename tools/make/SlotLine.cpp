@@ -27,6 +27,9 @@ std::string titleField(const std::string& title) {
     std::string out;
     for (std::size_t i = 0; i < title.size(); ++i) {
         const char c = title[i];
+        if (c == '\r' && title.substr(i, 2) == "\r\n") {
+            continue; // one blank for a CR LF
+        }
         if (c == '\r' || c == '\n' || c == '\t') {
             out += ' ';
         } else if (c == ';') {
