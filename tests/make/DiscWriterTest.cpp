@@ -52,6 +52,9 @@ protected:
         room_ -= bytes.size();
         return Output::writeAll(fd, bytes);
     }
+    Error copyAll(int in, int out, std::uint64_t, const Copied& copied) override {
+        return readAndWrite(in, out, copied);
+    }
 
 private:
     std::size_t room_;
@@ -59,21 +62,21 @@ private:
 
 class DiscWriterTest : public ::testing::Test {
 protected:
-    DiscWriter::Result write(Output& output, const std::vector<PlannedFile>& files,
-                             const std::vector<std::string>& catalogue, bool force = false) {
+    DiscWriter::Result write(Output& output, const std::vector<PlannedFile>& planned,
+                             const std::vector<std::string>& lines, bool force = false) {
         std::ostringstream messages;
         Progress progress(messages, false, true);
         DiscWriter writer(disc.path(), "DATA/TBMAKE.SUM", output, progress, {force, false, false});
         const auto text = fs::exists(disc.path() / "DATA/TBMAKE.SUM")
                               ? Manifest::parse(read(disc.path() / "DATA/TBMAKE.SUM"))
                               : std::nullopt;
-        return writer.apply(files, "DATA/Tunebank.ini", catalogue, text, "DATA/TBMAKE.SUM",
+        return writer.apply(planned, "DATA/Tunebank.ini", lines, text, "DATA/TBMAKE.SUM",
                             {{"Music/Rock", "ROCK"}});
     }
-    DiscWriter::Result write(const std::vector<PlannedFile>& files,
-                             const std::vector<std::string>& catalogue, bool force = false) {
+    DiscWriter::Result write(const std::vector<PlannedFile>& planned,
+                             const std::vector<std::string>& lines, bool force = false) {
         Output output;
-        return write(output, files, catalogue, force);
+        return write(output, planned, lines, force);
     }
     DiscWriter::Action actionOf(const DiscWriter::Result& r, const std::string& path) {
         for (const auto& s : r.steps) {

@@ -1,11 +1,19 @@
 // tunebank-make as a disc's author runs it, on music made and tagged here.
+#define QTEST_QPA_MOUSE_HANDLING
 #include "Library.h"
 #include "app/frmMP3.h"
+#include "support/DiscFileSystem.h"
+#include "system/RecordingLauncher.h"
+#include "views/qt/QtFormView.h"
+#include "views/qt/QtPictureLoader.h"
 
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QListView>
+#include <QTest>
+#include <QTextEdit>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -125,6 +133,48 @@ TEST_F(MakeDisc, MakesADiscTheMenuShowsAndTheCheckerPasses) {
     EXPECT_NE(fileText(out.path() / "autorun.sh").find("exec tunebank"), std::string::npos);
     EXPECT_FALSE(fs::exists(out.path() / "autorun.inf"));
     EXPECT_FALSE(fs::exists(data() / "BG_TBNK.BMP"));
+}
+
+TEST_F(MakeDisc, OpensInTheRealWindowWithItsCoversListsAndNotes) {
+    ASSERT_EQ(makeDisc().status, 0);
+    DiscFileSystem fs(out.path().string());
+    RecordingLauncher launcher;
+    QtPictureLoader pictures(fs);
+    frmMP3 window(fs, launcher, pictures, [](const std::string&) {});
+    QtFormView view(window);
+    view.load();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    const auto centre = [&](const Control& c) { return view.widgetOf(c)->geometry().center(); };
+
+    // The red cover embedded in the first album's songs, as the window draws it.
+    const QImage shot = view.grab().toImage();
+    const QColor cover = shot.pixelColor(centre(window.Image1[0]));
+    EXPECT_GT(cover.red(), 200);
+    EXPECT_LT(cover.green(), 40);
+
+    QTest::mouseClick(&view, Qt::LeftButton, {}, centre(window.Label1[1]));
+    auto* list = view.findChild<QListView*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    EXPECT_EQ(list->model()->index(1, 0).data().toString(), "2-01 Light");
+
+    QTest::mouseClick(&view, Qt::RightButton, {}, centre(window.Image1[3]));
+    auto* notes = view.findChild<QTextEdit*>();
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(notes->isVisible());
+    const QString text = notes->toPlainText();
+    EXPECT_TRUE(text.startsWith(QString(JapaneseFolder) + "\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("1. 日本語の歌 (0:00)")) << text.toStdString();
+    EXPECT_TRUE(text.contains("2 songs, total time 0:00")) << text.toStdString();
+
+    // A click on the notes closes them; they lay over the "?" button.
+    QTest::mouseClick(notes->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(notes->isVisible());
+    QTest::mouseClick(&view, Qt::LeftButton, {}, centre(window.Help));
+    EXPECT_TRUE(notes->isVisible());
+    EXPECT_TRUE(notes->toPlainText().contains("To play an album"))
+        << notes->toPlainText().toStdString();
 }
 
 TEST_F(MakeDisc, ASecondRunChangesNothingAndAnEditedNoteSurvives) {

@@ -3,16 +3,22 @@
 #include "Progress.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <map>
 #include <regex>
 #include <set>
 #include <system_error>
+#include <thread>
 
 namespace tb::make {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Enough to keep a disk busy; more only wait for it.
+constexpr unsigned MaxReaders = 4;
 
 struct Folder {
     fs::path path;
@@ -264,6 +270,65 @@ Album albumOf(const Folder& f, std::vector<Track> tracks, const std::vector<fs::
     return a;
 }
 
+// The tags of every folder's songs. Folders are read on a few threads at once, each folder's
+// songs in their order by one thread; what it finds is told in the folders' order.
+void readFolders(std::vector<Folder>& folders, FoundAlbums& found, Progress& progress) {
+    struct Read {
+        std::vector<Unreadable> unreadable;
+    };
+    std::vector<Read> reads(folders.size());
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> filesRead{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < folders.size(); i = next++) {
+            Folder& f = folders[i];
+            // Only the album's first cover is used; the others are not even taken out.
+            bool haveCover = false;
+            for (const fs::path& file : f.audio) {
+                TrackRead read = readTrack(file, !haveCover);
+                ++filesRead;
+                if (!read.tags) {
+                    reads[i].unreadable.push_back({file, read.why});
+                    continue;
+                }
+                Track t{file, std::move(*read.tags), 1};
+                fromFileName(file, t.tags);
+                haveCover = haveCover || !t.tags.cover.empty();
+                f.tracks.push_back(std::move(t));
+            }
+        }
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MaxReaders);
+    std::vector<std::thread> readers;
+    for (unsigned k = 1; k < threads; ++k) {
+        readers.emplace_back(work);
+    }
+    std::atomic<bool> finished{false};
+    std::thread reporter([&] {
+        std::size_t told = 0;
+        while (!finished) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const std::size_t now = filesRead;
+            progress.advance(now - told);
+            told = now;
+        }
+        progress.advance(filesRead - told);
+    });
+    work();
+    for (std::thread& t : readers) {
+        t.join();
+    }
+    finished = true;
+    reporter.join();
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        for (const Unreadable& u : reads[i].unreadable) {
+            progress.say("cannot read " + u.path.string() + ": " + u.why + "; left out");
+            found.unreadable.push_back(u);
+        }
+        found.files += folders[i].tracks.size();
+    }
+}
+
 } // namespace
 
 bool naturalLess(const std::string& a, const std::string& b) {
@@ -330,24 +395,7 @@ FoundAlbums findAlbums(const std::vector<fs::path>& sources, Progress& progress)
                  std::to_string(sources.size()) + (sources.size() == 1 ? " source" : " sources"));
 
     progress.begin("reading tags", total);
-    for (Folder& f : folders) {
-        // Only the album's first cover is used; the others are not even taken out.
-        bool haveCover = false;
-        for (const fs::path& file : f.audio) {
-            TrackRead read = readTrack(file, !haveCover);
-            progress.advance();
-            if (!read.tags) {
-                found.unreadable.push_back({file, read.why});
-                progress.say("cannot read " + file.string() + ": " + read.why + "; left out");
-                continue;
-            }
-            Track t{file, std::move(*read.tags), 1};
-            fromFileName(file, t.tags);
-            haveCover = haveCover || !t.tags.cover.empty();
-            f.tracks.push_back(std::move(t));
-            ++found.files;
-        }
-    }
+    readFolders(folders, found, progress);
 
     // A folder taken in as a disc of the one above it is no album of its own.
     std::vector<bool> taken(folders.size(), false);

@@ -1,34 +1,18 @@
 #include "CoverPicture.h"
 
 #include "DiscNames.h"
-#include "views/qt/QtPicture.h"
 #include "views/qt/QtPictureLoader.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QCryptographicHash>
 #include <QFont>
+#include <QImageReader>
 #include <QPainter>
 #include <cctype>
 
 namespace tb::make {
 namespace {
-
-// Bytes in memory as the one file of a file system, so that they are decoded exactly as the
-// menu decodes a picture file.
-class OneFile : public FileSystem {
-public:
-    explicit OneFile(const std::string& bytes) : bytes_(bytes) {}
-    std::string currentDirectory() const override { return "\\"; }
-    bool isFile(const std::string&) const override { return true; }
-    std::optional<FileBytes> read(const std::string&, std::size_t limit) const override {
-        return FileBytes{bytes_.substr(0, limit), bytes_.size() > limit};
-    }
-    std::string nativePath(const std::string& path) const override { return path; }
-
-private:
-    const std::string& bytes_;
-};
 
 // Up to two initials: the first letters or digits of the first two words, without accents;
 // a note when the title has no Latin letter to take.
@@ -48,25 +32,43 @@ QString initialsOf(const std::string& title) {
 
 } // namespace
 
-QImage decodePicture(const std::string& bytes) {
-    if (bytes.empty()) {
+QImage decodePicture(const std::string& bytes, QSize fitIn) {
+    if (bytes.empty() || bytes.size() > QtPictureLoader::FileLimit) {
         return {};
     }
-    OneFile file(bytes);
-    QtPictureLoader loader(file);
-    const PicturePtr picture = loader.load("cover");
-    const auto* decoded = dynamic_cast<const QtPicture*>(picture.get());
-    return decoded == nullptr ? QImage() : decoded->image();
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    // The menu's own limits, checked on the header before any pixel memory is taken.
+    const QSize size = reader.size();
+    if (size.isValid() &&
+        (size.width() <= 0 || size.height() <= 0 || size.width() > QtPictureLoader::MaxSide ||
+         size.height() > QtPictureLoader::MaxSide ||
+         static_cast<long long>(size.width()) * size.height() > QtPictureLoader::MaxPixels)) {
+        return {};
+    }
+    reader.setAllocationLimit(static_cast<int>(QtPictureLoader::MaxPixels * 4 >> 20));
+    const QSize twice = fitIn * 2;
+    if (fitIn.isValid() && reader.format() == "jpeg" && size.isValid() &&
+        size.width() > twice.width() && size.height() > twice.height()) {
+        reader.setScaledSize(size.scaled(twice, Qt::KeepAspectRatioByExpanding));
+    }
+    return reader.read();
 }
 
 QImage fittedCover(const QImage& picture, QSize size) {
-    QImage opaque(picture.size(), QImage::Format_RGB32);
+    QImage scaled = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (!scaled.hasAlphaChannel()) {
+        return scaled;
+    }
     // A picture with transparent parts shows them on white, as most viewers do.
+    QImage opaque(scaled.size(), QImage::Format_RGB32);
     opaque.fill(Qt::white);
     QPainter p(&opaque);
-    p.drawImage(0, 0, picture);
-    p.end();
-    return opaque.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    p.drawImage(0, 0, scaled);
+    return opaque;
 }
 
 QImage drawnCover(const std::string& title, QSize size) {

@@ -53,6 +53,9 @@ std::string slotLine(const std::string& base, const std::string& title, const st
                      const std::string& styles, const CaptionMeasure& measure) {
     const std::string field = titleField(title);
     const std::string plain = compose(base, field, suffix, styles);
+    if (measure.surelyOneLine(parseSlotLine(plain).slot.Title + " " + titleField(suffix))) {
+        return plain;
+    }
     // Every blank of the title that the reader turns into a line break, in one measurement.
     std::vector<std::string> lines = {plain};
     for (std::size_t at = field.find(' '); at != std::string::npos; at = field.find(' ', at + 1)) {
