@@ -1,5 +1,5 @@
-# Installing and packaging: the program, its desktop entry and icons, the disc checker and
-# the guide for disc authors; `cpack -G DEB` makes the Debian package.
+# Installing and packaging: the program, its desktop entry and icons, the disc tools, their
+# man pages and the guide for disc authors; `cpack -G DEB` makes the Debian package.
 include(GNUInstallDirs)
 
 set(TUNEBANK_APP_ID org.tunebank.Tunebank)
@@ -20,6 +20,35 @@ if(TUNEBANK_QT)
     add_subdirectory(${PROJECT_SOURCE_DIR}/data)
 endif()
 
+# tunebank_man_page(program [section]): installs docs/man/PROGRAM.SECTION, compressed as
+# Debian keeps man pages, when the program is built.
+find_program(GZIP gzip)
+function(tunebank_man_page program)
+    set(section 1)
+    if(ARGC GREATER 1)
+        set(section ${ARGV1})
+    endif()
+    if(NOT TARGET ${program})
+        return()
+    endif()
+    set(page ${PROJECT_SOURCE_DIR}/docs/man/${program}.${section})
+    set(dir ${CMAKE_INSTALL_MANDIR}/man${section})
+    if(NOT GZIP)
+        install(FILES ${page} DESTINATION ${dir})
+        return()
+    endif()
+    set(copy ${PROJECT_BINARY_DIR}/man/${program}.${section})
+    add_custom_command(OUTPUT ${copy}.gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${page} ${copy}
+        COMMAND ${GZIP} -9nf ${copy}
+        DEPENDS ${page} VERBATIM)
+    add_custom_target(man-${program} ALL DEPENDS ${copy}.gz)
+    install(FILES ${copy}.gz DESTINATION ${dir})
+endfunction()
+foreach(program tunebank-check tunebank-make)
+    tunebank_man_page(${program})
+endforeach()
+
 set(CPACK_PACKAGE_NAME tunebank)
 set(CPACK_PACKAGE_VENDOR "Tunebank developers")
 set(CPACK_PACKAGE_CONTACT "Tunebank developers <developers@tunebank.invalid>")
@@ -27,7 +56,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Start menu for a music disc")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Tunebank opens one window with a tile for every album on a music disc: a click on a\n"
     "cover plays the album, a click on its caption lists the songs, a right click shows the\n"
-    "album's notes. tunebank-check tells a disc's author what the menu will make of a disc.")
+    "album's notes. tunebank-make makes a disc from folders of tagged music, and\n"
+    "tunebank-check tells a disc's author what the menu will make of a disc.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -38,6 +68,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # (and draw the checker's preview offscreen).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6core6 (>= 6.2), libqt6gui6 (>= 6.2), libqt6widgets6 (>= 6.2), qt6-qpa-plugins")
+if(TARGET tunebank-make)
+    # tunebank-make reads the music's tags.
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libtag1v5 (>= 1.11)")
+endif()
 # The desktop's default opener plays an album when the disc brings no player.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_GENERATOR DEB)

@@ -1,5 +1,6 @@
 // tunebank-make on input it cannot use, and where it cannot write.
 #include "Library.h"
+#include "support/ManPage.h"
 
 #include <QColor>
 #include <fstream>
@@ -71,15 +72,12 @@ TEST_F(BadInput, BadUsageSaysWhatIsWrong) {
     EXPECT_FALSE(fs::exists(dir.path() / "Music/Good/disc"));
 }
 
-TEST_F(BadInput, HelpListsEveryOption) {
+TEST_F(BadInput, HelpListsEveryOptionOfTheManPage) {
     const ProgramRun run = make({"--help"});
     EXPECT_EQ(run.status, 0);
-    for (const char* option :
-         {"--out", "--title", "--columns", "--order", "--split", "--pick", "--data-at-top",
-          "--link", "--in-place", "--cover-size", "--style", "--help-page", "--background",
-          "--windows-program", "--force", "--dry-run", "--strict", "--quiet", "--help"}) {
-        EXPECT_TRUE(has(run.out, option)) << option;
-    }
+    const auto documented = manPageOptions(TUNEBANK_MAN_DIR "/tunebank-make.1");
+    EXPECT_GE(documented.size(), 19u);
+    EXPECT_EQ(optionsIn(run.out), documented);
 }
 
 TEST_F(BadInput, UnreadableSongsAreNamedLeftOutAndTheRestIsMade) {
