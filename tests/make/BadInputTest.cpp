@@ -36,7 +36,10 @@ protected:
         for (const std::string title : {"One", "Two"}) {
             const fs::path song = dir.path() / "Music/Good" / (title + ".mp3");
             writeSong(song);
-            tagSong(song, {"Good Album", "", "Band", title, "", 0, title == "One" ? 1 : 2, 0, ""});
+            tagSong(song, {.album = "Good Album",
+                           .artist = "Band",
+                           .title = title,
+                           .track = title == "One" ? 1 : 2});
         }
     }
     std::string music() const { return (dir.path() / "Music").string(); }
@@ -122,7 +125,11 @@ TEST_F(BadInput, BrokenTagsFallBackToTheFilesName) {
 TEST_F(BadInput, ACoverThatIsNoPictureIsNamedAndOneIsDrawn) {
     goodAlbum();
     const fs::path song = dir.path() / "Music/Good/One.mp3";
-    tagSong(song, {"Good Album", "", "Band", "One", "", 0, 1, 0, "\x89PNG but not at all"});
+    tagSong(song, {.album = "Good Album",
+                   .artist = "Band",
+                   .title = "One",
+                   .track = 1,
+                   .cover = "\x89PNG but not at all"});
     dir.write("Music/Good/cover.jpg", "no JPEG either");
     const ProgramRun run = make({music(), "--out", disc().string()});
     EXPECT_EQ(run.status, 2) << run.err;

@@ -1,5 +1,6 @@
 // The texts a made disc holds: catalogue lines, playlists and notes, read back as the menu
 // reads them.
+#include "MusicFiles.h"
 #include "catalogue/CatalogueReader.h"
 #include "make/CaptionMeasure.h"
 #include "make/RtfText.h"
@@ -7,6 +8,7 @@
 #include "make/TextFileBytes.h"
 #include "richtext/RtfReader.h"
 #include "support/RowName.h"
+#include "support/TempDir.h"
 #include "text/TextDecoder.h"
 #include "views/qt/CaptionText.h"
 
@@ -89,6 +91,23 @@ TEST(Notes, ReadBackWithEveryCharacterTitlesInOrderAndTheTotal) {
     const rtf::Paragraph* title = doc.blocks[0].paragraph();
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(title->runs.at(0).format.bold);
+}
+
+TEST(Notes, AnotherReaderReadsThemAlike) {
+    if (testing::runProgram({"sh", "-c", "command -v unrtf >/dev/null"}).status != 0) {
+        GTEST_SKIP() << "unrtf is not installed";
+    }
+    Album a;
+    a.title = "Première Über";
+    Track t;
+    t.tags.title = "日本語";
+    a.tracks.push_back(t);
+    testing::TempDir dir;
+    const auto file = dir.write("NOTES.RTF", notesRtf(a));
+    const auto html = testing::runProgram({"unrtf", "--html", file.string()});
+    ASSERT_EQ(html.status, 0) << html.err;
+    EXPECT_NE(html.out.find("Premi&egrave;re &Uuml;ber"), std::string::npos) << html.out;
+    EXPECT_NE(html.out.find("1. &#26085;&#26412;&#35486; (0:00)"), std::string::npos) << html.out;
 }
 
 TEST(HelpPage, IsRtfWithTheDiscsTitle) {

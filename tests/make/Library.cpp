@@ -20,23 +20,34 @@ void writeLibrary(const TempDir& dir) {
     for (std::size_t i = 0; i < aurora.size(); ++i) {
         const fs::path song = music / "Aurora" / ("track" + std::to_string(i + 1) + ".flac");
         writeSong(song);
-        tagSong(song, {"Aurora Fields", "Élodie", "Élodie", aurora[i], "Ambient", 2001,
-                       static_cast<int>(i + 1), 0,
-                       i == 0 ? pictureBytes(QColor(220, 20, 20), 200, "PNG") : ""});
+        tagSong(song, {.album = "Aurora Fields",
+                       .albumArtist = "Élodie",
+                       .artist = "Élodie",
+                       .title = aurora[i],
+                       .genre = "Ambient",
+                       .year = 2001,
+                       .track = static_cast<int>(i + 1),
+                       .cover = i == 0 ? pictureBytes(QColor(220, 20, 20), 200, "PNG") : ""});
     }
     int n = 0;
     for (const std::string title : {"Dark", "Light"}) {
         ++n;
         const fs::path song = music / "Night" / ("CD" + std::to_string(n)) / "01.ogg";
         writeSong(song);
-        tagSong(song, {"Night Music", "Moon", "Moon", title, "", 0, 1, 0, ""});
+        tagSong(song, {.album = "Night Music",
+                       .albumArtist = "Moon",
+                       .artist = "Moon",
+                       .title = title,
+                       .track = 1});
     }
     n = 0;
     for (const std::string title : {"Blue", "Green"}) {
         ++n;
         const fs::path song = music / "Harbour" / (title + ".mp3");
         writeSong(song);
-        tagSong(song, {"Harbour Lights", "", "Zed", title, "", 1999, n, 0, ""});
+        tagSong(
+            song,
+            {.album = "Harbour Lights", .artist = "Zed", .title = title, .year = 1999, .track = n});
     }
     dir.write("Music/Harbour/cover.jpg", pictureBytes(QColor(20, 20, 220), 120, "JPEG"));
     writeSong(music / JapaneseFolder / "01 - 日本語の歌.wav");

@@ -3,6 +3,8 @@
 // Audio files a test makes for itself: a tone written as WAV, encoded to FLAC, MP3 or Ogg
 // Vorbis by Debian's encoders, tagged with TagLib.
 
+#include "make/TrackReader.h"
+
 #include <QColor>
 #include <filesystem>
 #include <string>
@@ -10,17 +12,8 @@
 
 namespace tb::testing {
 
-struct SongTags {
-    std::string album;
-    std::string albumArtist;
-    std::string artist;
-    std::string title;
-    std::string genre;
-    int year = 0;
-    int track = 0;
-    int disc = 0;
-    std::string cover; // picture bytes to embed, any format
-};
+// The tags to write: TrackTags as the tool reads them, the cover any picture's bytes.
+using SongTags = make::TrackTags;
 
 // Whether flac, lame and oggenc are there to encode with.
 bool haveEncoders();

@@ -71,7 +71,8 @@ std::string dataPrefix(bool dataAtTop) {
 }
 
 DiscPlan planDisc(const std::vector<Album>& albums, const std::vector<std::string>& baseNames,
-                  const DiscSpec& spec, const CaptionMeasure& measure) {
+                  const DiscSpec& spec, const CaptionMeasure& measure,
+                  const std::function<void()>& albumDone) {
     DiscPlan plan;
     const std::string data = spec.inPlace ? std::string() : dataPrefix(spec.dataAtTop);
     plan.cataloguePath = data + CatalogueFileName;
@@ -144,6 +145,9 @@ DiscPlan planDisc(const std::vector<Album>& albums, const std::vector<std::strin
         albumPlan.slotLine = slotLine(base, album.title, suffix, spec.styles, measure);
         plan.catalogueLines.push_back(albumPlan.slotLine);
         plan.albums.push_back(std::move(albumPlan));
+        if (albumDone) {
+            albumDone();
+        }
     }
 
     plan.files.push_back(

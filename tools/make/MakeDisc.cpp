@@ -352,8 +352,9 @@ private:
         }
         spec.windowsProgram = windowsProgram_;
         spec.date = today();
-        progress_.begin("planning " + top.string(), 0);
-        const DiscPlan plan = planDisc(albums, bases, spec, measure_);
+        progress_.begin("covers, notes and captions for " + top.string(), albums.size());
+        const DiscPlan plan =
+            planDisc(albums, bases, spec, measure_, [this] { progress_.advance(); });
         progress_.end("planned " + std::to_string(albums.size()) + " albums for " + top.string());
         for (const Unreadable& u : plan.unreadable) {
             say("cannot read the cover " + u.path.string() + ": " + u.why);
@@ -385,6 +386,7 @@ private:
                 " could not be written; the disc is not complete");
         }
 
+        progress_.begin("checking " + top.string(), 0);
         const check::FolderCheck checked = check::checkFolder(top.string());
         if (checked.outcome == check::DiscCheck::Outcome::CouldNotLook) {
             say("cannot check " + top.string() + ": " + checked.failure);
