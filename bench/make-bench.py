@@ -7,7 +7,8 @@ MAKE is tunebank-make, BENCH_MAKE is tunebank-bench-make (which writes the libra
 its tags alone with TagLib). In a temporary folder it writes the library, then runs pairs,
 A B A B ..., each in a fresh output folder, after two warm-up pairs:
 
-  - the whole run without copying (--link, --split into 9 discs) against the tags alone;
+  - the whole run without copying (--link, --split into 9 discs) against the tags alone, and
+    the same with both pinned to one CPU (taskset), where the tool's reading threads cannot help;
   - the whole run copying the songs against cp -r of the library;
   - a second run on a disc already made (nothing to do) against the tags alone;
   - on a second library of 4 albums x 12 songs of 4 MB, the whole run copying the songs
@@ -71,6 +72,11 @@ def main():
             pairs("whole run, songs linked (--link)", runs, tags,
                   lambda n: [make, library, "--out", out("linked", n), "--split", "--link",
                              "--quiet"], tidy),
+            # Both on one CPU: the tool's threads for the tags cannot help it there.
+            pairs("whole run, songs linked, both on one CPU", runs,
+                  lambda n: ["taskset", "-c", "0"] + tags(n),
+                  lambda n: ["taskset", "-c", "0", make, library, "--out", out("linked", n),
+                             "--split", "--link", "--quiet"], tidy),
             pairs("whole run, songs copied", runs, lambda n: ["cp", "-r", library, out("cp", n)],
                   lambda n: [make, library, "--out", out("copied", n), "--split", "--quiet"],
                   tidy),
@@ -102,8 +108,9 @@ def main():
               f"songs, {size(big):.0f} MB; {runs} pairs each.\n")
         print("| run | tunebank-make (median) | against | that (median) | ratio (median of pairs) |")
         print("|---|---|---|---|---|")
-        against = ["TagLib reading the tags alone", "cp -r of the library",
-                   "TagLib reading the tags alone", "cp -r of the library"]
+        against = ["TagLib reading the tags alone", "TagLib reading the tags alone",
+                   "cp -r of the library", "TagLib reading the tags alone",
+                   "cp -r of the library"]
         for (name, mine, theirs, ratio), other in zip(rows, against):
             print(f"| {name} | {mine * 1000:.0f} ms | {other} | {theirs * 1000:.0f} ms "
                   f"| {ratio:.2f} |")

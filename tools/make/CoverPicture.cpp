@@ -50,10 +50,17 @@ QImage decodePicture(const std::string& bytes, QSize fitIn) {
         return {};
     }
     reader.setAllocationLimit(static_cast<int>(QtPictureLoader::MaxPixels * 4 >> 20));
-    const QSize twice = fitIn * 2;
-    if (fitIn.isValid() && reader.format() == "jpeg" && size.isValid() &&
-        size.width() > twice.width() && size.height() > twice.height()) {
-        reader.setScaledSize(size.scaled(twice, Qt::KeepAspectRatioByExpanding));
+    if (fitIn.isValid() && reader.format() == "jpeg" && size.isValid()) {
+        // The JPEG decoder scales by 1/2, 1/4 or 1/8 itself; a size it gives exactly needs no
+        // second scaling.
+        int d = 1;
+        while (d < 8 && size.width() / (2 * d) >= 2 * fitIn.width() &&
+               size.height() / (2 * d) >= 2 * fitIn.height()) {
+            d *= 2;
+        }
+        if (d > 1) {
+            reader.setScaledSize({(size.width() + d - 1) / d, (size.height() + d - 1) / d});
+        }
     }
     return reader.read();
 }
