@@ -66,7 +66,9 @@ TEST_F(BadInput, BadUsageSaysWhatIsWrong) {
              {{music(), "--out", disc().string(), "--split", "--pick"}, "exclude"},
              {{music(), "--out", disc().string(), "--bogus"}, "unknown option --bogus"},
              {{music(), "--out", (dir.path() / "Music/Good/disc").string()}, "inside the source"},
-             {{music(), "--out", dir.path().string()}, "inside --out"}}) {
+             {{music(), "--out", dir.path().string()}, "inside --out"},
+             {{music(), (dir.path() / "Music/Good").string(), "--out", disc().string()},
+              "overlap"}}) {
         const ProgramRun run = make(args);
         EXPECT_EQ(run.status, 2) << says;
         EXPECT_TRUE(has(run.err, says)) << run.err;
@@ -165,6 +167,22 @@ TEST_F(BadInput, MoreThanTwentyFourAlbumsAreNeverDroppedSilently) {
     EXPECT_EQ(baseNamesOf(picked / "DATA/Tunebank.ini").size(), 24u);
     EXPECT_TRUE(has(pick.err, "left out")) << pick.err;
     EXPECT_TRUE(has(pick.err, "Album 25")) << pick.err;
+}
+
+TEST_F(BadInput, TwoSourcesOfOneNameGiveAllTheirAlbumsAndKeepTheirNames) {
+    for (const char* source : {"a/Music/Same", "b/Music/Same"}) {
+        writeSong(dir.path() / source / "01.wav", 0.05);
+    }
+    const std::vector<std::string> args = {(dir.path() / "a/Music").string(),
+                                           (dir.path() / "b/Music").string(), "--out",
+                                           disc().string()};
+    ASSERT_EQ(make(args).status, 0);
+    const auto bases = baseNamesOf(disc() / "DATA/Tunebank.ini");
+    EXPECT_EQ(bases, (std::vector<std::string>{"SAME", "SAME2"}));
+    // The second run knows each album by its own key.
+    const Tree made = treeOf(disc());
+    EXPECT_EQ(make(args).status, 0);
+    EXPECT_EQ(treeOf(disc()), made);
 }
 
 // A file system of its own, when this test may mount one: read-only, or of 1 MB.

@@ -391,8 +391,8 @@ FoundAlbums findAlbums(const std::vector<fs::path>& sources, Progress& progress)
     for (const Folder& f : folders) {
         total += f.audio.size();
     }
-    progress.end("found " + std::to_string(total) + " audio files in " +
-                 std::to_string(sources.size()) + (sources.size() == 1 ? " source" : " sources"));
+    progress.end("found " + Progress::count(total, "audio file", "audio files") + " in " +
+                 Progress::count(sources.size(), "source", "sources"));
 
     progress.begin("reading tags", total);
     readFolders(folders, found, progress);
@@ -434,9 +434,16 @@ FoundAlbums findAlbums(const std::vector<fs::path>& sources, Progress& progress)
             byFolder[i] = albumOf(f, std::move(tracks), f.pictures, isSource, underSource);
         }
     }
+    // Two sources of one name give their albums the same keys; the later ones get a number.
+    std::set<std::string> keys;
     for (std::size_t i = 0; i < folders.size(); ++i) {
         if (byFolder[i] && !taken[i]) {
-            found.albums.push_back(std::move(*byFolder[i]));
+            Album& a = *byFolder[i];
+            const std::string key = a.key;
+            for (int n = 2; !keys.insert(a.key).second; ++n) {
+                a.key = key + " (" + std::to_string(n) + ")";
+            }
+            found.albums.push_back(std::move(a));
         }
     }
     return found;

@@ -157,8 +157,8 @@ public:
             return BadUsageOrInput;
         }
         orderAlbums(albums, o_.order);
-        progress_.end("read " + std::to_string(found.files) + " songs of " +
-                      std::to_string(albums.size()) + (albums.size() == 1 ? " album" : " albums"));
+        progress_.end("read " + Progress::count(found.files, "song", "songs") + " of " +
+                      Progress::count(albums.size(), "album", "albums"));
 
         std::vector<std::vector<Album>> discs;
         if (albums.size() > AlbumSlotCount) {
@@ -227,6 +227,13 @@ private:
                 say("cannot read the source " + source.string() + ": " +
                     (error ? error.message() : "not a folder"));
                 return false;
+            }
+            for (const fs::path& other : sources_) {
+                if (within(canonical, other) || within(other, canonical)) {
+                    say("the sources " + other.string() + " and " + canonical.string() +
+                        " overlap: their albums would be taken twice");
+                    return false;
+                }
             }
             sources_.push_back(canonical);
         }
@@ -355,7 +362,8 @@ private:
         progress_.begin("covers, notes and captions for " + top.string(), albums.size());
         const DiscPlan plan =
             planDisc(albums, bases, spec, measure_, [this] { progress_.advance(); });
-        progress_.end("planned " + std::to_string(albums.size()) + " albums for " + top.string());
+        progress_.end("planned " + Progress::count(albums.size(), "album", "albums") + " for " +
+                      top.string());
         for (const Unreadable& u : plan.unreadable) {
             say("cannot read the cover " + u.path.string() + ": " + u.why);
             inputUnreadable_ = true;
@@ -381,8 +389,7 @@ private:
             }
         }
         if (!written.failures.empty()) {
-            say(std::to_string(written.failures.size()) +
-                (written.failures.size() == 1 ? " file" : " files") + " of " + top.string() +
+            say(Progress::count(written.failures.size(), "file", "files") + " of " + top.string() +
                 " could not be written; the disc is not complete");
         }
 
@@ -404,12 +411,12 @@ private:
 
     void printPlan(const fs::path& top, const std::vector<Album>& albums, const DiscPlan& plan,
                    const DiscWriter::Result& written) {
-        out_ << top.string() << ": " << albums.size() << (albums.size() == 1 ? " album" : " albums")
+        out_ << top.string() << ": " << Progress::count(albums.size(), "album", "albums")
              << ", catalogue " << plan.cataloguePath << '\n';
         for (std::size_t i = 0; i < albums.size(); ++i) {
             const Album& a = albums[i];
             out_ << "  " << plan.albums[i].slotLine << "\n      " << a.key << ": "
-                 << a.tracks.size() << (a.tracks.size() == 1 ? " song" : " songs") << ", cover "
+                 << Progress::count(a.tracks.size(), "song", "songs") << ", cover "
                  << plan.albums[i].cover << '\n';
         }
         std::size_t unchanged = 0;
@@ -420,7 +427,7 @@ private:
             }
             out_ << "  " << describe(s.action) << ": " << s.path << '\n';
         }
-        out_ << "  " << unchanged << (unchanged == 1 ? " file" : " files") << " unchanged\n";
+        out_ << "  " << Progress::count(unchanged, "file", "files") << " unchanged\n";
     }
 
     const MakeOptions& o_;

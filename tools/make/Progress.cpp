@@ -58,6 +58,10 @@ std::string Progress::bytes(std::uint64_t n) {
     return buf;
 }
 
+std::string Progress::count(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 void Progress::draw(bool force) {
     if (!terminal_ || quiet_ || stage_.empty()) {
         return;
