@@ -1,8 +1,9 @@
-// tunebank-make on input it cannot use, and where it cannot write.
+// tunebank-make on input it cannot use, where it cannot write, and on libraries of a test's own.
 #include "Library.h"
 #include "support/ManPage.h"
 
 #include <QColor>
+#include <QImage>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -169,7 +170,35 @@ TEST_F(BadInput, MoreThanTwentyFourAlbumsAreNeverDroppedSilently) {
     EXPECT_TRUE(has(pick.err, "Album 25")) << pick.err;
 }
 
-TEST_F(BadInput, TwoSourcesOfOneNameGiveAllTheirAlbumsAndKeepTheirNames) {
+// Albums found in a library made for the test alone.
+class Albums : public BadInput {};
+
+TEST_F(Albums, FoldersOfOneAlbumWithDiscNumbersAreOneAlbum) {
+    // Not named as disc folders, but tagged as the two discs of one album; the cover is an
+    // ID3v2 picture.
+    int number = 0;
+    for (const char* part : {"Part One", "Part Two"}) {
+        ++number;
+        const fs::path song = dir.path() / "Music/Opera" / part / "a.mp3";
+        writeSong(song);
+        tagSong(song, {.album = "The Opera",
+                       .title = part,
+                       .disc = number,
+                       .track = 1,
+                       .cover = number == 1 ? pictureBytes(QColor(200, 200, 20), 64, "PNG") : ""});
+    }
+    ASSERT_EQ(make({music(), "--out", disc().string()}).status, 0);
+    const auto bases = baseNamesOf(disc() / "DATA/Tunebank.ini");
+    ASSERT_EQ(bases, std::vector<std::string>{"THEOPERA"});
+    EXPECT_NE(fileText(disc() / "DATA/Tunebank.ini").find("THEOPERA;The Opera|(2 CD)"),
+              std::string::npos);
+    EXPECT_EQ(fileText(disc() / "DATA/THEOPERA.M3U"),
+              "THEOPERA\\1-01 Part One.mp3\r\nTHEOPERA\\2-01 Part Two.mp3\r\n");
+    const QImage cover(QString::fromStdString((disc() / "DATA/THEOPERA.BMP").string()));
+    EXPECT_EQ(cover.pixelColor(32, 32), QColor(200, 200, 20));
+}
+
+TEST_F(Albums, TwoSourcesOfOneNameGiveAllTheirAlbumsAndKeepTheirNames) {
     for (const char* source : {"a/Music/Same", "b/Music/Same"}) {
         writeSong(dir.path() / source / "01.wav", 0.05);
     }

@@ -38,7 +38,8 @@ void writeLibrary(const TempDir& dir) {
                        .albumArtist = "Moon",
                        .artist = "Moon",
                        .title = title,
-                       .track = 1});
+                       .track = 1,
+                       .cover = n == 1 ? pictureBytes(QColor(20, 200, 20), 90, "JPEG") : ""});
     }
     n = 0;
     for (const std::string title : {"Blue", "Green"}) {

@@ -14,7 +14,8 @@ namespace tb::testing {
 
 // Four albums below Music/, in the order tunebank-make puts them (by artist):
 //  0 "Aurora Fields" by Élodie, three FLAC songs, a red front cover embedded in the first;
-//  1 "Night Music" by Moon, Ogg Vorbis in the disc folders CD1 and CD2;
+//  1 "Night Music" by Moon, Ogg Vorbis in the disc folders CD1 and CD2, a green cover
+//    embedded in the first;
 //  2 "Harbour Lights" by Zed, two MP3 songs, a blue cover.jpg beside them;
 //  3 untagged WAV files in a folder whose name FAT refuses, "日本語 <é>:ü?".
 void writeLibrary(const TempDir& dir);

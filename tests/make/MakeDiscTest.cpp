@@ -100,6 +100,7 @@ TEST_F(MakeDisc, MakesADiscTheMenuShowsAndTheCheckerPasses) {
         EXPECT_EQ(cover["Height"].toInt(), 975) << i;
     }
     EXPECT_EQ(centreOf(data() / (bases[0] + ".BMP")).red(), 220);
+    EXPECT_GT(centreOf(data() / (bases[1] + ".BMP")).green(), 180);
     EXPECT_GT(centreOf(data() / (bases[2] + ".BMP")).blue(), 180);
 
     // Songs in disc and track order, named by their titles; the second disc after the first.
@@ -123,7 +124,7 @@ TEST_F(MakeDisc, MakesADiscTheMenuShowsAndTheCheckerPasses) {
     EXPECT_FALSE(window("click Help\n")["RTFBox1"].toObject()["ContentFile"].toString().isEmpty());
 
     // Covers are 24-bit BMP files; autorun.sh starts the menu in the disc's folder.
-    const std::string cover = fileText(data() / (bases[1] + ".BMP"));
+    const std::string cover = fileText(data() / (bases[3] + ".BMP"));
     ASSERT_GT(cover.size(), 30u);
     EXPECT_TRUE(cover.starts_with("BM"));
     EXPECT_EQ(cover[28], 24);
