@@ -1,5 +1,6 @@
 // Runs tunebank-check on small discs made here, each broken in one way.
 #include "support/BmpFile.h"
+#include "support/JpegFile.h"
 #include "support/ManPage.h"
 #include "support/RowName.h"
 #include "support/TempDir.h"
@@ -46,6 +47,21 @@ std::string encoded(int width, int height, const char* format) {
 
 std::string png(int width, int height) {
     return encoded(width, height, "PNG");
+}
+
+// A GIF that states width x height and holds no pixels; decoded, it still takes them all.
+std::string emptyGif(int width, int height) {
+    std::string out = "GIF89a";
+    for (const int v : {width, height}) {
+        out += static_cast<char>(v & 0xFF);
+        out += static_cast<char>(v >> 8);
+    }
+    out += std::string("\0\0\0,\0\0\0\0", 8);
+    for (const int v : {width, height}) {
+        out += static_cast<char>(v & 0xFF);
+        out += static_cast<char>(v >> 8);
+    }
+    return out + std::string("\0\x02\x02\x44\x01\0;", 7);
 }
 
 // One album with everything it needs.
@@ -197,6 +213,25 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"cover_not_a_picture",
              [](const TempDir& d) { d.write("ALBUM.BMP", "not a picture"); },
              {{"Tunebank.ini:3:", Level::Error, "not a picture the menu can read"}}},
+        Case{"cover_jpeg_of_too_many_scans",
+             [](const TempDir& d) {
+                 d.write("ALBUM.BMP", tb::testing::progressiveJpeg(64, 64, 300));
+             },
+             {{"Tunebank.ini:3:", Level::Warning, "holds JPEG data"},
+              {"Tunebank.ini:3:", Level::Error, "a JPEG of 300 scans"}}},
+        // The background and the first album's cover take the window's budget for pictures.
+        Case{"cover_past_the_windows_picture_budget",
+             [](const TempDir& d) {
+                 d.write("Tunebank.ini", "Test Disc\r\n\r\nBIG;Big\r\nALBUM;My Album\r\n");
+                 d.write("BG_TBNK.BMP", emptyGif(16384, 2048));
+                 d.write("BIG.BMP", emptyGif(16384, 2048));
+                 d.write("BIG.M3U", "ALBUM\\one.wav\r\n");
+                 d.write("BIG.TXT", "notes");
+             },
+             {{"Tunebank.ini:3:", Level::Warning, "holds GIF data"},
+              {"Tunebank.ini:3:", Level::Warning, "is 16384 x 2048 pixels, more than the 104 x 98"},
+              {"Tunebank.ini:4:", Level::Error, "is 64 x 64 pixels, more than the 0 MB left"},
+              {"BG_TBNK.BMP:", Level::Warning, "holds GIF data"}}},
         Case{"cover_too_wide",
              [](const TempDir& d) { d.write("ALBUM.BMP", bmpFile(105, 64)); },
              {{"Tunebank.ini:3:", Level::Warning, "is 105 x 64 pixels"}}},
@@ -312,9 +347,8 @@ INSTANTIATE_TEST_SUITE_P(
              },
              {{"Tunebank.ini:2:", Level::Warning, "the window is 272 x 1589 pixels"}}},
         Case{"window_of_the_column_rule_fits",
-             [](const TempDir& d) {
-                 d.write("Tunebank.ini", "Test Disc\r\n\r\nALBUM\r\n" + emptyLines(23));
-             },
+             [](const TempDir&
+                    d) { d.write("Tunebank.ini", "Test Disc\r\n\r\nALBUM\r\n" + emptyLines(23)); },
              {}},
         Case{"background_is_fine",
              [](const TempDir& d) { d.write("BG_TBNK.BMP", bmpFile(400, 150)); },

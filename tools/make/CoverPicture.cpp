@@ -1,13 +1,14 @@
 #include "CoverPicture.h"
 
 #include "DiscNames.h"
-#include "views/qt/QtPictureLoader.h"
+#include "system/PictureLimits.h"
+#include "system/PixelBudget.h"
+#include "views/qt/DecodedPicture.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QCryptographicHash>
 #include <QFont>
-#include <QImageReader>
 #include <QPainter>
 #include <cctype>
 
@@ -32,37 +33,13 @@ QString initialsOf(const std::string& title) {
 
 } // namespace
 
-QImage decodePicture(const std::string& bytes, QSize fitIn) {
-    if (bytes.empty() || bytes.size() > QtPictureLoader::FileLimit) {
+QImage coverPicture(const std::string& bytes) {
+    if (bytes.empty() || bytes.size() > PictureLimits::FileBytes) {
         return {};
     }
-    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    // The menu's own limits, checked on the header before any pixel memory is taken.
-    const QSize size = reader.size();
-    if (size.isValid() &&
-        (size.width() <= 0 || size.height() <= 0 || size.width() > QtPictureLoader::MaxSide ||
-         size.height() > QtPictureLoader::MaxSide ||
-         static_cast<long long>(size.width()) * size.height() > QtPictureLoader::MaxPixels)) {
-        return {};
-    }
-    reader.setAllocationLimit(static_cast<int>(QtPictureLoader::MaxPixels * 4 >> 20));
-    if (fitIn.isValid() && reader.format() == "jpeg" && size.isValid()) {
-        // The JPEG decoder scales by 1/2, 1/4 or 1/8 itself; a size it gives exactly needs no
-        // second scaling.
-        int d = 1;
-        while (d < 8 && size.width() / (2 * d) >= 2 * fitIn.width() &&
-               size.height() / (2 * d) >= 2 * fitIn.height()) {
-            d *= 2;
-        }
-        if (d > 1) {
-            reader.setScaledSize({(size.width() + d - 1) / d, (size.height() + d - 1) / d});
-        }
-    }
-    return reader.read();
+    // One picture at a time: it is scaled down and let go before the next.
+    PixelBudget budget(PictureLimits::WindowBudget);
+    return decodePicture(bytes, nullptr, budget).image;
 }
 
 QImage fittedCover(const QImage& picture, QSize size) {

@@ -114,7 +114,7 @@ DiscPlan planDisc(const std::vector<Album>& albums, const std::vector<std::strin
 
         QImage cover;
         if (!album.embeddedCover.empty()) {
-            cover = decodePicture(album.embeddedCover, spec.coverSize);
+            cover = coverPicture(album.embeddedCover);
             albumPlan.cover = "embedded in the songs";
             if (cover.isNull()) {
                 plan.unreadable.push_back({album.folder, "the cover embedded in its songs is not a "
@@ -122,7 +122,7 @@ DiscPlan planDisc(const std::vector<Album>& albums, const std::vector<std::strin
             }
         }
         if (cover.isNull() && album.coverFile) {
-            cover = decodePicture(fileBytes(*album.coverFile), spec.coverSize);
+            cover = coverPicture(fileBytes(*album.coverFile));
             albumPlan.cover = album.coverFile->filename().string();
             if (cover.isNull()) {
                 plan.unreadable.push_back(

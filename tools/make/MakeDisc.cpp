@@ -278,7 +278,7 @@ private:
                 say("cannot read the background " + o_.background->string() + ": " + why);
                 return false;
             }
-            background_ = decodePicture(*bytes);
+            background_ = coverPicture(*bytes);
             if (background_->isNull()) {
                 say("the background " + o_.background->string() + " is not a picture");
                 return false;
