@@ -1,12 +1,15 @@
 #include "AlbumFinder.h"
 
+#include "InParallel.h"
 #include "Progress.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <regex>
 #include <set>
 #include <system_error>
@@ -16,9 +19,6 @@ namespace tb::make {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Enough to keep a disk busy; more only wait for it.
-constexpr unsigned MaxReaders = 4;
 
 struct Folder {
     fs::path path;
@@ -271,54 +271,49 @@ Album albumOf(const Folder& f, std::vector<Track> tracks, const std::vector<fs::
 }
 
 // The tags of every folder's songs. Folders are read on a few threads at once, each folder's
-// songs in their order by one thread; what it finds is told in the folders' order.
+// songs in their order by one thread; what is found unreadable is told in the folders' order.
 void readFolders(std::vector<Folder>& folders, FoundAlbums& found, Progress& progress) {
     struct Read {
         std::vector<Unreadable> unreadable;
     };
     std::vector<Read> reads(folders.size());
-    std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> filesRead{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < folders.size(); i = next++) {
-            Folder& f = folders[i];
-            // Only the album's first cover is used; the others are not even taken out.
-            bool haveCover = false;
-            for (const fs::path& file : f.audio) {
-                TrackRead read = readTrack(file, !haveCover);
-                ++filesRead;
-                if (!read.tags) {
-                    reads[i].unreadable.push_back({file, read.why});
-                    continue;
-                }
-                Track t{file, std::move(*read.tags), 1};
-                fromFileName(file, t.tags);
-                haveCover = haveCover || !t.tags.cover.empty();
-                f.tracks.push_back(std::move(t));
-            }
-        }
-    };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MaxReaders);
-    std::vector<std::thread> readers;
-    for (unsigned k = 1; k < threads; ++k) {
-        readers.emplace_back(work);
-    }
-    std::atomic<bool> finished{false};
+    // The bar moves now and then while the threads read, from a thread of its own.
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool finished = false;
     std::thread reporter([&] {
         std::size_t told = 0;
-        while (!finished) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::unique_lock lock(mutex);
+        while (!wake.wait_for(lock, std::chrono::milliseconds(50), [&] { return finished; })) {
             const std::size_t now = filesRead;
             progress.advance(now - told);
             told = now;
         }
         progress.advance(filesRead - told);
     });
-    work();
-    for (std::thread& t : readers) {
-        t.join();
+    inParallel(folders.size(), [&](std::size_t i) {
+        Folder& f = folders[i];
+        // Only the album's first cover is used; the others are not even taken out.
+        bool haveCover = false;
+        for (const fs::path& file : f.audio) {
+            TrackRead read = readTrack(file, !haveCover);
+            ++filesRead;
+            if (!read.tags) {
+                reads[i].unreadable.push_back({file, read.why});
+                continue;
+            }
+            Track t{file, std::move(*read.tags), 1};
+            fromFileName(file, t.tags);
+            haveCover = haveCover || !t.tags.cover.empty();
+            f.tracks.push_back(std::move(t));
+        }
+    });
+    {
+        const std::lock_guard lock(mutex);
+        finished = true;
     }
-    finished = true;
+    wake.notify_one();
     reporter.join();
     for (std::size_t i = 0; i < folders.size(); ++i) {
         for (const Unreadable& u : reads[i].unreadable) {

@@ -3,6 +3,7 @@
 #include "CatalogueMerge.h"
 #include "CoverPicture.h"
 #include "DiscNames.h"
+#include "InParallel.h"
 #include "Manifest.h"
 #include "RtfText.h"
 #include "SlotLine.h"
@@ -47,6 +48,37 @@ std::string fileBytes(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+struct Cover {
+    QImage image; // null when the album brings none that is a picture
+    std::string from;
+    std::vector<Unreadable> unreadable;
+};
+
+// The cover embedded in the album's songs, else the one beside them, fitted to size.
+Cover coverOf(const Album& album, QSize size) {
+    Cover cover;
+    if (!album.embeddedCover.empty()) {
+        cover.image = coverPicture(album.embeddedCover);
+        cover.from = "embedded in the songs";
+        if (cover.image.isNull()) {
+            cover.unreadable.push_back(
+                {album.folder, "the cover embedded in its songs is not a picture; another cover "
+                               "is used"});
+        }
+    }
+    if (cover.image.isNull() && album.coverFile) {
+        cover.image = coverPicture(fileBytes(*album.coverFile));
+        cover.from = album.coverFile->filename().string();
+        if (cover.image.isNull()) {
+            cover.unreadable.push_back({*album.coverFile, "not a picture; another cover is used"});
+        }
+    }
+    if (!cover.image.isNull()) {
+        cover.image = fittedCover(cover.image, size);
+    }
+    return cover;
+}
+
 std::string autorunSh() {
     return "#!/bin/sh\n"
            "# Opens the Tunebank menu for this disc.\n"
@@ -80,6 +112,11 @@ DiscPlan planDisc(const std::vector<Album>& albums, const std::vector<std::strin
     plan.catalogueLines = {spec.title, spec.columns == 0 ? "" : std::to_string(spec.columns),
                            madeComment(spec.date)};
 
+    // The covers the albums bring, decoded and scaled on a few threads at once.
+    std::vector<Cover> covers(albums.size());
+    inParallel(albums.size(),
+               [&](std::size_t a) { covers[a] = coverOf(albums[a], spec.coverSize); });
+
     for (std::size_t a = 0; a < albums.size(); ++a) {
         const Album& album = albums[a];
         const std::string& base = baseNames[a];
@@ -112,30 +149,16 @@ DiscPlan planDisc(const std::vector<Album>& albums, const std::vector<std::strin
         }
         plan.files.push_back({data + names.PlaylistFile, textFileBytes(playlist), {}, false});
 
-        QImage cover;
-        if (!album.embeddedCover.empty()) {
-            cover = coverPicture(album.embeddedCover);
-            albumPlan.cover = "embedded in the songs";
-            if (cover.isNull()) {
-                plan.unreadable.push_back({album.folder, "the cover embedded in its songs is not a "
-                                                         "picture; another cover is used"});
-            }
-        }
-        if (cover.isNull() && album.coverFile) {
-            cover = coverPicture(fileBytes(*album.coverFile));
-            albumPlan.cover = album.coverFile->filename().string();
-            if (cover.isNull()) {
-                plan.unreadable.push_back(
-                    {*album.coverFile, "not a picture; another cover is used"});
-            }
-        }
-        if (cover.isNull()) {
-            cover = drawnCover(album.title, spec.coverSize);
+        Cover& cover = covers[a];
+        albumPlan.cover = cover.from;
+        plan.unreadable.insert(plan.unreadable.end(), cover.unreadable.begin(),
+                               cover.unreadable.end());
+        if (cover.image.isNull()) {
+            // Drawn here: text is drawn on this thread only.
+            cover.image = drawnCover(album.title, spec.coverSize);
             albumPlan.cover = "drawn";
-        } else {
-            cover = fittedCover(cover, spec.coverSize);
         }
-        plan.files.push_back({data + names.PictureFile, bmpFile(cover), {}, false});
+        plan.files.push_back({data + names.PictureFile, bmpFile(cover.image), {}, false});
 
         const std::string notes = notesBase(names.PlaylistFile) + RichNotesExtension;
         plan.files.push_back({data + notes, notesRtf(album), {}, false});
