@@ -1,6 +1,7 @@
 #include "MakeDisc.h"
 
 #include "AlbumFinder.h"
+#include "AlbumOrder.h"
 #include "CaptionMeasure.h"
 #include "CoverPicture.h"
 #include "DiscNames.h"
@@ -19,6 +20,7 @@
 #include "system/RecordingLauncher.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -69,68 +71,6 @@ QSize designCoverSize() {
     const Image& cover = window.Image1[1];
     return {static_cast<int>(cover.width()) / TwipsPerPixel,
             static_cast<int>(cover.height()) / TwipsPerPixel};
-}
-
-void orderAlbums(std::vector<Album>& albums, AlbumOrder order) {
-    if (order == AlbumOrder::Folder) {
-        return;
-    }
-    struct Keys {
-        std::string artist;
-        std::string title;
-        int year;
-    };
-    const auto keys = [](const Album& a) {
-        // An album without an artist or a year after those with one.
-        return Keys{(a.artist.empty() ? "1" : "0") + sortKey(a.artist), sortKey(a.title),
-                    a.year > 0 ? a.year : 10000};
-    };
-    const auto textLess = [](const std::string& a, const std::string& b, bool& decided) {
-        decided = a != b;
-        return naturalLess(a, b);
-    };
-    std::stable_sort(albums.begin(), albums.end(), [&](const Album& x, const Album& y) {
-        const Keys a = keys(x);
-        const Keys b = keys(y);
-        bool decided = false;
-        bool less = false;
-        const auto byYear = [&] {
-            decided = a.year != b.year;
-            less = a.year < b.year;
-        };
-        const auto byText = [&](const std::string& p, const std::string& q) {
-            less = textLess(p, q, decided);
-        };
-        switch (order) {
-        case AlbumOrder::Artist:
-            byText(a.artist, b.artist);
-            if (!decided) {
-                byYear();
-            }
-            if (!decided) {
-                byText(a.title, b.title);
-            }
-            break;
-        case AlbumOrder::Year:
-            byYear();
-            if (!decided) {
-                byText(a.artist, b.artist);
-            }
-            if (!decided) {
-                byText(a.title, b.title);
-            }
-            break;
-        case AlbumOrder::Title:
-            byText(a.title, b.title);
-            if (!decided) {
-                byText(a.artist, b.artist);
-            }
-            break;
-        case AlbumOrder::Folder:
-            break;
-        }
-        return decided && less;
-    });
 }
 
 class Run {
