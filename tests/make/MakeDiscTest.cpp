@@ -233,14 +233,15 @@ TEST_F(MakeDisc, OptionsShapeTheDisc) {
     std::ofstream(exe, std::ios::binary) << "MZ program";
     const fs::path disc = out.path() / "disc";
     const ProgramRun run =
-        make({music(), "--out", disc.string(), "--data-at-top", "--title", "Mix & Match",
+        make({music(), "--out", disc.string(), "--data-at-top", "--title", "Mix & Match\r\nopen=x",
               "--columns", "2", "--order", "title", "--style", "b3", "--cover-size", "40x30",
               "--background", background.string(), "--windows-program", exe.string(), "--link"});
     ASSERT_EQ(run.status, 0) << run.err << run.out;
     EXPECT_TRUE(fs::exists(disc / "Tunebank.ini"));
     EXPECT_FALSE(fs::exists(disc / "DATA"));
     const auto lines = fileText(disc / "Tunebank.ini");
-    EXPECT_TRUE(lines.starts_with("Mix & Match\r\n2\r\n")) << lines;
+    // A line end in the title cannot add a line to the catalogue or to autorun.inf.
+    EXPECT_TRUE(lines.starts_with("Mix & Match  open=x\r\n2\r\n")) << lines;
     // By title: Aurora, Harbour, Night, then the untagged album.
     const auto bases = baseNamesOf(disc / "Tunebank.ini");
     EXPECT_NE(lines.find(bases[1] + ";Harbour Lights;B3"), std::string::npos) << lines;
@@ -251,7 +252,8 @@ TEST_F(MakeDisc, OptionsShapeTheDisc) {
     EXPECT_EQ(fileText(disc / "tunebank.exe"), "MZ program");
     const std::string inf = fileText(disc / "autorun.inf");
     EXPECT_NE(inf.find("open=tunebank.exe"), std::string::npos) << inf;
-    EXPECT_NE(inf.find("label=Mix & Match"), std::string::npos) << inf;
+    EXPECT_NE(inf.find("label=Mix & Match  open=x\r\n"), std::string::npos) << inf;
+    EXPECT_EQ(inf.find("\nopen=x"), std::string::npos) << inf;
     // Linked, not copied.
     struct stat song {};
     struct stat source {};
@@ -266,9 +268,13 @@ TEST_F(MakeDisc, InPlaceLeavesTheSongsWhereTheyAre) {
     const fs::path disc = out.path() / "disc";
     fs::create_directories(disc);
     fs::copy(library->path() / "Music/Harbour", disc / "Harbour");
+    // A name no playlist line can hold.
+    fs::copy(disc / "Harbour/Blue.mp3", disc / "Harbour/Two\nLines.mp3");
     const Tree songs = treeOf(disc);
     const ProgramRun run = make({disc.string(), "--in-place"});
     ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_NE(run.err.find("Lines.mp3: a control character in its name"), std::string::npos)
+        << run.err;
     for (const auto& [name, state] : songs) {
         EXPECT_EQ(treeOf(disc).at(name), state) << name;
     }

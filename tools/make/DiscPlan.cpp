@@ -43,6 +43,16 @@ std::string lowerExtension(const fs::path& file) {
     return ext;
 }
 
+// Control characters (line ends among them) as blanks.
+std::string oneLine(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
 std::string fileBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -109,7 +119,10 @@ DiscPlan planDisc(const std::vector<Album>& albums, const std::vector<std::strin
     const std::string data = spec.inPlace ? std::string() : dataPrefix(spec.dataAtTop);
     plan.cataloguePath = data + CatalogueFileName;
     plan.manifestPath = data + Manifest::FileName;
-    plan.catalogueLines = {spec.title, spec.columns == 0 ? "" : std::to_string(spec.columns),
+    // The title is one line of the catalogue and of autorun.inf: a line end in it would make
+    // the rest a line of its own there.
+    const std::string title = oneLine(spec.title);
+    plan.catalogueLines = {title, spec.columns == 0 ? "" : std::to_string(spec.columns),
                            madeComment(spec.date)};
 
     // The covers the albums bring, decoded and scaled on a few threads at once.
@@ -132,6 +145,12 @@ DiscPlan planDisc(const std::vector<Album>& albums, const std::vector<std::strin
             disc = t.disc;
             if (spec.inPlace) {
                 const fs::path relative = t.file.lexically_relative(spec.top);
+                if (oneLine(relative.string()) != relative.string()) {
+                    plan.notices.push_back(relative.string() +
+                                           ": a control character in its name, which no "
+                                           "playlist line can hold; left out");
+                    continue;
+                }
                 for (const fs::path& part : relative) {
                     if (!survivesFileSystems(part.string())) {
                         plan.notices.push_back(relative.string() +
@@ -174,14 +193,14 @@ DiscPlan planDisc(const std::vector<Album>& albums, const std::vector<std::strin
     }
 
     plan.files.push_back(
-        {data + HelpFile, spec.helpPage ? *spec.helpPage : helpPageRtf(spec.title), {}, false});
+        {data + HelpFile, spec.helpPage ? *spec.helpPage : helpPageRtf(title), {}, false});
     if (spec.background) {
         plan.files.push_back({data + BackgroundFile, bmpFile(*spec.background), {}, false});
     }
     plan.files.push_back({"autorun.sh", autorunSh(), {}, true});
     if (spec.windowsProgram) {
         plan.files.push_back({WindowsProgramName, *spec.windowsProgram, {}, false});
-        plan.files.push_back({"autorun.inf", autorunInf(spec.title), {}, false});
+        plan.files.push_back({"autorun.inf", autorunInf(title), {}, false});
     }
     return plan;
 }

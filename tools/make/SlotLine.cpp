@@ -30,7 +30,7 @@ std::string titleField(const std::string& title) {
         if (c == '\r' && title.substr(i, 2) == "\r\n") {
             continue; // one blank for a CR LF
         }
-        if (c == '\r' || c == '\n' || c == '\t') {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
             out += ' ';
         } else if (c == ';') {
             out += ',';
