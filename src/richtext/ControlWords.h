@@ -32,6 +32,8 @@ enum class Word : std::uint8_t {
     Bin,
     Unicode,
     UnicodeSkip,
+    UnicodePair,        // \upr: an ANSI group, then the same text in \ud
+    UnicodeDestination, // \ud
     // font table
     FontFamilyNil,
     FontFamilyRoman,
@@ -63,6 +65,8 @@ enum class Word : std::uint8_t {
     Deleted,
     Caps,
     SmallCaps,
+    Emboss,
+    Engrave,
     Plain,
     Font,
     FontSize,

@@ -61,15 +61,17 @@ void RtfParser::openGroup() {
     star_ = false;
     groups_.open(state_);
     state_.kind = GroupKind::Plain;
+    if (state_.unicodePair) {
+        // \upr's first group holds the text for readers that do not know \ud, which follows.
+        state_.unicodePair = false;
+        state_.kind = GroupKind::AnsiAlternative;
+        state_.dest = Destination::Skip;
+    }
 }
 
 void RtfParser::closeGroup() {
     decoder_.reset();
     star_ = false;
-    if (groups_.overflowed()) {
-        groups_.close();
-        return;
-    }
     if (groups_.empty()) {
         done_ = true;
         return;
@@ -103,6 +105,9 @@ void RtfParser::finishGroup(const GroupState& inner) {
         // A list definition is a property of the paragraph around its group.
         state_.listLevel = inner.listLevel;
         break;
+    case GroupKind::AnsiAlternative:
+        state_.unicodePair = false;
+        break;
     case GroupKind::Plain:
     case GroupKind::ColourTable:
         break;
@@ -115,7 +120,7 @@ void RtfParser::finishDocument() {
 }
 
 bool RtfParser::skipping() const {
-    return groups_.overflowed() || state_.dest == Destination::Skip;
+    return state_.dest == Destination::Skip;
 }
 
 void RtfParser::enter(Destination dest) {
@@ -218,7 +223,10 @@ void RtfParser::controlWord(const Token& token) {
         return;
     }
     decoder_.dropLead();
-    word(token.word, token.param, token.hasParam);
+    // Most words of a word processor's file are ones the reader has no use for.
+    if (token.word != Word::Unknown) {
+        word(token.word, token.param, token.hasParam);
+    }
 }
 
 void RtfParser::binary(std::string_view bytes) {
@@ -249,6 +257,7 @@ bool RtfParser::starredDestinationKept(Word w) const {
     case Word::Picture:
     case Word::ListText:
     case Word::ListLevel:
+    case Word::UnicodeDestination:
         return true;
     default:
         return false;
@@ -338,6 +347,10 @@ bool RtfParser::destinationWord(Word w) {
         }
         return true;
     case Word::ShapePicture:
+    case Word::UnicodeDestination:
+        return true;
+    case Word::UnicodePair:
+        s.unicodePair = true;
         return true;
     case Word::Field:
         if (const std::int32_t field = fields_.open(); field >= 0) {
@@ -556,11 +569,18 @@ void RtfParser::emit(char32_t c) {
     }
     switch (state_.dest) {
     case Destination::Body:
-    case Destination::Marker:
         if (!state_.invisible()) {
             refresh();
             output_.append(c);
             markShown();
+        }
+        break;
+    case Destination::Marker:
+        if (!state_.invisible()) {
+            refresh();
+            // A symbol font's character with no Unicode equivalent: as a list's marker it is a
+            // bullet of some shape, and shows as one in any font.
+            output_.append(c >= 0xF020 && c <= 0xF0FF ? char32_t{0x2022} : c);
         }
         break;
     case Destination::FontTable:

@@ -72,6 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"OldStyleNumberingTextLeftOut",
                  R"({\rtf1{\*\pn\pnlvlbody\pndec{\pntxta .}}item{\pntxtb (}})", "item\n"},
         TextCase{"TextAfterTheLastBraceDropped", R"({\rtf1 in} out {\rtf1 again})", "in\n"},
+        TextCase{"UnicodeVersionOfAPairRead", R"({\rtf1{\upr{[G]}{\*\ud{[\u915?]}}} x})",
+                 "[\u0393] x\n"},
+        TextCase{"UnicodeVersionWithoutItsPair", R"({\rtf1 a{\*\ud b}})", "ab\n"},
         TextCase{"OtherPictureKindsKeepTheirDataOut",
                  R"({\rtf1 a{\pict\wmetafile8\picw10\pich10 0102abcdef}b})", "ab\n"}),
     caseName);
