@@ -46,8 +46,8 @@ public:
     CommandButton Help;
     RichTextBox RTFBox1;
     ListBox lstList;
-    ControlArray<Image, 24> Image1;
-    ControlArray<Label, 24> Label1;
+    ControlArray<Image, AlbumSlotCount> Image1;
+    ControlArray<Label, AlbumSlotCount> Label1;
     ControlArray<Label, 10> Label2;
     Label Label3;
     Label Label4;

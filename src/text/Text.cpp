@@ -190,6 +190,13 @@ std::optional<double> leadingNumber(std::string_view s) {
     return value;
 }
 
+char32_t nextCode(std::string_view s, std::size_t& at) {
+    const std::size_t n = sequenceLength(s, at);
+    const char32_t c = decodeAt(s, at, n);
+    at += n;
+    return c;
+}
+
 long codeAt(std::string_view s, long long pos) {
     if (pos < 1) {
         return -1;

@@ -27,6 +27,10 @@ std::string removeLeadingBlanks(std::string_view s);
 // Nothing when no digit stands there.
 std::optional<double> leadingNumber(std::string_view s);
 
+// The code of the character that starts at byte offset at, moving at past it; a stray byte is
+// one character with its own value.
+char32_t nextCode(std::string_view s, std::size_t& at);
+
 // Character code of the character at position pos (1-based), or -1 past the end.
 long codeAt(std::string_view s, long long pos);
 std::string fromCode(long code);

@@ -1,7 +1,9 @@
 #include "TextDecoder.h"
 
+#include "Text.h"
 #include "Utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -115,6 +117,27 @@ std::string decodeText(std::string_view bytes) {
         } else {
             appendUtf8(out, b);
         }
+    }
+    return out;
+}
+
+std::optional<std::string> toWindows1252(std::string_view utf8) {
+    if (!isValidUtf8(utf8)) {
+        return std::nullopt;
+    }
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const char32_t c = text::nextCode(utf8, at);
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        const auto high = std::find(Cp1252High.begin(), Cp1252High.end(), c);
+        if (high == Cp1252High.end()) {
+            return std::nullopt;
+        }
+        out += static_cast<char>(0x80 + (high - Cp1252High.begin()));
     }
     return out;
 }

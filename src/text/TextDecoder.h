@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,10 @@ namespace tb {
 std::string decodeText(std::string_view bytes);
 
 bool isValidUtf8(std::string_view bytes);
+
+// UTF-8 text as Windows-1252 bytes, when every character has one; nothing when one has none
+// or the text is not valid UTF-8.
+std::optional<std::string> toWindows1252(std::string_view utf8);
 
 // Whether the bytes begin with a UTF-16 byte-order mark, either way round.
 bool hasUtf16Mark(std::string_view bytes);

@@ -1,9 +1,14 @@
 // Runs tunebank-check on small discs made here, each broken in one way.
 #include "support/RowName.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -52,6 +57,20 @@ std::string bmp(int width, int height, std::uint8_t r = 200, std::uint8_t g = 40
         }
     }
     return out;
+}
+
+std::string encoded(int width, int height, const char* format) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 30));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes.toStdString();
+}
+
+std::string png(int width, int height) {
+    return encoded(width, height, "PNG");
 }
 
 class Disc {
@@ -129,15 +148,22 @@ std::string joined(const std::vector<std::string>& lines) {
     return all;
 }
 
+enum class Level { Error, Warning, Note };
+
 struct Expected {
     std::string where; // "FILE:LINE:" or "FILE:"
+    Level level;
     std::string says;
 };
+
+std::string levelWord(Level level) {
+    return level == Level::Error ? "error" : level == Level::Warning ? "warning" : "note";
+}
 
 struct Case {
     const char* name;
     std::function<void(const Disc&)> breakIt;
-    std::vector<Expected> problems; // in the order reported; none means a clean disc
+    std::vector<Expected> findings; // in the order reported; none means a clean disc
 };
 
 class BrokenDisc : public testing::TestWithParam<Case> {};
@@ -148,11 +174,15 @@ TEST_P(BrokenDisc, ReportsEachProblemOnceWithItsPlace) {
     disc.makeClean();
     c.breakIt(disc);
     const CheckRun run = runCheck(disc);
-    ASSERT_EQ(run.lines.size(), c.problems.size()) << joined(run.lines);
-    EXPECT_EQ(run.status, c.problems.empty() ? 0 : 1);
-    for (std::size_t i = 0; i < c.problems.size(); ++i) {
-        const Expected& e = c.problems[i];
-        EXPECT_TRUE(run.lines[i].starts_with(e.where + " ")) << run.lines[i];
+    ASSERT_EQ(run.lines.size(), c.findings.size()) << joined(run.lines);
+    // Only errors stop a build.
+    const bool errors = std::any_of(c.findings.begin(), c.findings.end(),
+                                    [](const Expected& e) { return e.level == Level::Error; });
+    EXPECT_EQ(run.status, errors ? 1 : 0);
+    for (std::size_t i = 0; i < c.findings.size(); ++i) {
+        const Expected& e = c.findings[i];
+        EXPECT_TRUE(run.lines[i].starts_with(e.where + " " + levelWord(e.level) + ": "))
+            << run.lines[i];
         EXPECT_NE(run.lines[i].find(e.says), std::string::npos) << run.lines[i];
     }
 }
@@ -186,50 +216,47 @@ INSTANTIATE_TEST_SUITE_P(
              {}},
         Case{"no_catalogue_anywhere",
              [](const Disc& d) { d.remove("Tunebank.ini"); },
-             {{"Tunebank.ini:", "no catalogue"}}},
+             {{"Tunebank.ini:", Level::Error, "no catalogue"}}},
         Case{"only_one_line",
              [](const Disc& d) { d.write("Tunebank.ini", "Test Disc\r\n"); },
-             {{"Tunebank.ini:1:", "at least two lines"}}},
+             {{"Tunebank.ini:1:", Level::Error, "at least two lines"}}},
         Case{"twenty_fifth_slot_line",
              [](const Disc& d) {
                  d.write("Tunebank.ini",
                          "Test Disc\r\n\r\n; albums\r\nALBUM\r\n" + emptyLines(23) + "ALBUM\r\n");
              },
-             {{"Tunebank.ini:28:", "more than 24 album lines"}}},
+             {{"Tunebank.ini:28:", Level::Error, "more than 24 album lines"}}},
         Case{"column_request_one",
              [](const Disc& d) { d.write("Tunebank.ini", "Test Disc\r\n1\r\nALBUM\r\n"); },
-             {{"Tunebank.ini:2:", "not supported"}}},
+             {{"Tunebank.ini:2:", Level::Warning, "not supported"}}},
         Case{"column_request_seventeen",
              [](const Disc& d) { d.write("Tunebank.ini", "Test Disc\r\n17\r\nALBUM\r\n"); },
-             {{"Tunebank.ini:2:", "not supported"}}},
-        Case{"column_request_sixteen_is_fine",
-             [](const Disc& d) { d.write("Tunebank.ini", "Test Disc\r\n16\r\nALBUM\r\n"); },
-             {}},
+             {{"Tunebank.ini:2:", Level::Warning, "not supported"}}},
         Case{"column_request_not_a_number",
              [](const Disc& d) { d.write("Tunebank.ini", "Test Disc\r\nfour\r\nALBUM\r\n"); },
-             {{"Tunebank.ini:2:", "not a number"}}},
+             {{"Tunebank.ini:2:", Level::Warning, "not a number"}}},
         Case{"no_albums",
              [](const Disc& d) { d.write("Tunebank.ini", "Test Disc\r\n\r\n; nothing yet\r\n"); },
-             {{"Tunebank.ini:", "names no albums"}}},
+             {{"Tunebank.ini:", Level::Error, "names no albums"}}},
         Case{"playlist_missing",
              [](const Disc& d) { d.remove("ALBUM.M3U"); },
-             {{"Tunebank.ini:3:", "playlist ALBUM.M3U not found"}}},
+             {{"Tunebank.ini:3:", Level::Error, "playlist ALBUM.M3U not found"}}},
         Case{"cover_missing",
              [](const Disc& d) { d.remove("ALBUM.BMP"); },
-             {{"Tunebank.ini:3:", "cover ALBUM.BMP not found"}}},
+             {{"Tunebank.ini:3:", Level::Error, "cover ALBUM.BMP not found"}}},
         Case{"cover_not_a_picture",
              [](const Disc& d) { d.write("ALBUM.BMP", "not a picture"); },
-             {{"Tunebank.ini:3:", "not a picture the menu can read"}}},
+             {{"Tunebank.ini:3:", Level::Error, "not a picture the menu can read"}}},
         Case{"cover_too_wide",
              [](const Disc& d) { d.write("ALBUM.BMP", bmp(105, 64)); },
-             {{"Tunebank.ini:3:", "is 105 x 64 pixels"}}},
+             {{"Tunebank.ini:3:", Level::Warning, "is 105 x 64 pixels"}}},
         Case{"cover_too_tall",
              [](const Disc& d) { d.write("ALBUM.BMP", bmp(64, 99)); },
-             {{"Tunebank.ini:3:", "is 64 x 99 pixels"}}},
+             {{"Tunebank.ini:3:", Level::Warning, "is 64 x 99 pixels"}}},
         Case{"cover_just_fits", [](const Disc& d) { d.write("ALBUM.BMP", bmp(104, 98)); }, {}},
         Case{"notes_missing",
              [](const Disc& d) { d.remove("ALBUM.RTF"); },
-             {{"Tunebank.ini:3:", "no album notes"}}},
+             {{"Tunebank.ini:3:", Level::Note, "no album notes"}}},
         Case{"plain_text_notes_are_fine",
              [](const Disc& d) {
                  d.remove("ALBUM.RTF");
@@ -238,16 +265,16 @@ INSTANTIATE_TEST_SUITE_P(
              {}},
         Case{"song_missing",
              [](const Disc& d) { d.write("ALBUM.M3U", "ALBUM\\one.wav\r\nALBUM\\gone.wav\r\n"); },
-             {{"ALBUM.M3U:2:", "song ALBUM\\gone.wav not found"}}},
+             {{"ALBUM.M3U:2:", Level::Error, "song ALBUM\\gone.wav not found"}}},
         Case{"empty_playlist_line",
              [](const Disc& d) { d.write("ALBUM.M3U", "ALBUM\\one.wav\r\n\r\nALBUM\\one.wav"); },
-             {{"ALBUM.M3U:2:", "empty line"}}},
+             {{"ALBUM.M3U:2:", Level::Warning, "empty line"}}},
         Case{"playlist_comment_line",
              [](const Disc& d) { d.write("ALBUM.M3U", "#EXTM3U\r\nALBUM\\one.wav\r\n"); },
-             {{"ALBUM.M3U:1:", "comment"}}},
+             {{"ALBUM.M3U:1:", Level::Warning, "comment"}}},
         Case{"empty_playlist",
              [](const Disc& d) { d.write("ALBUM.M3U", ""); },
-             {{"ALBUM.M3U:", "is empty"}}},
+             {{"ALBUM.M3U:", Level::Warning, "is empty"}}},
         // "ALBUM;" is 6 characters, so the code starts at 6 + the length of the text before it.
         Case{"line_break_at_22_breaks",
              [](const Disc& d) {
@@ -258,29 +285,29 @@ INSTANTIATE_TEST_SUITE_P(
              [](const Disc& d) {
                  d.write("Tunebank.ini", "Test Disc\r\n\r\n   ALBUM;Sixteen letters.&nlRest\r\n");
              },
-             {{"Tunebank.ini:3:", "position 23"}}},
+             {{"Tunebank.ini:3:", Level::Warning, "position 23"}}},
         Case{"second_line_break",
              [](const Disc& d) {
                  d.write("Tunebank.ini", "Test Disc\r\n\r\nALBUM;One&NLTwo&NLThree\r\n");
              },
-             {{"Tunebank.ini:3:", "position 16"}}},
+             {{"Tunebank.ini:3:", Level::Warning, "position 16"}}},
         Case{"caption_too_long_for_its_label",
              [](const Disc& d) {
                  d.write("Tunebank.ini", "Test Disc\r\n\r\nALBUM;The Complete Early Recordings of "
                                          "the Old Town Brass Band\r\n");
              },
-             {{"Tunebank.ini:3:", "does not fit its label"}}},
+             {{"Tunebank.ini:3:", Level::Warning, "does not fit its label"}}},
         Case{"caption_word_wider_than_its_label",
              [](const Disc& d) {
                  d.write("Tunebank.ini",
                          "Test Disc\r\n\r\nALBUM;Supercalifragilisticexpialidocious\r\n");
              },
-             {{"Tunebank.ini:3:", "does not fit its label"}}},
+             {{"Tunebank.ini:3:", Level::Warning, "does not fit its label"}}},
         Case{"lone_ampersand",
              [](const Disc& d) {
                  d.write("Tunebank.ini", "Test Disc\r\n\r\nALBUM;Rock & Roll\r\n");
              },
-             {{"Tunebank.ini:3:", "write && for an &"}}},
+             {{"Tunebank.ini:3:", Level::Warning, "write && for an &"}}},
         Case{"double_ampersand_is_fine",
              [](const Disc& d) {
                  d.write("Tunebank.ini", "Test Disc\r\n\r\nALBUM;Rock && Roll\r\n");
@@ -291,23 +318,51 @@ INSTANTIATE_TEST_SUITE_P(
                  d.remove("ALBUM.BMP");
                  d.write("album.bmp", bmp(64, 64));
              },
-             {{"Tunebank.ini:3:", "ALBUM.BMP is named album.bmp"}}},
+             {{"Tunebank.ini:3:", Level::Warning, "ALBUM.BMP is named album.bmp"}}},
         Case{"song_folder_matches_only_ignoring_case",
              [](const Disc& d) { fs::rename(d.root / "ALBUM", d.root / "Album"); },
-             {{"ALBUM.M3U:1:", "ALBUM\\one.wav is named Album/one.wav"}}},
+             {{"ALBUM.M3U:1:", Level::Warning, "ALBUM\\one.wav is named Album/one.wav"}}},
         Case{"data_folder_matches_only_ignoring_case",
              [](const Disc& d) {
                  d.remove("Tunebank.ini");
                  d.write("data/Tunebank.ini", "Test Disc\r\n\r\n; none\r\n\r\n");
                  d.write("data/HELP.RTF", "{\\rtf1 help}");
              },
-             {{"data/Tunebank.ini:", "DATA\\Tunebank.ini is named data/Tunebank.ini"}}},
+             {{"data/Tunebank.ini:", Level::Warning,
+               "DATA\\Tunebank.ini is named data/Tunebank.ini"}}},
         Case{"help_missing",
              [](const Disc& d) { d.remove("HELP.RTF"); },
-             {{"HELP.RTF:", "no help page"}}},
+             {{"HELP.RTF:", Level::Warning, "no help page"}}},
         Case{"background_not_a_picture",
              [](const Disc& d) { d.write("BG_TBNK.BMP", "not a picture"); },
-             {{"BG_TBNK.BMP:", "not a picture"}}},
+             {{"BG_TBNK.BMP:", Level::Error, "not a picture"}}},
+        Case{"cover_holds_png_data",
+             [](const Disc& d) { d.write("ALBUM.BMP", png(64, 64)); },
+             {{"Tunebank.ini:3:", Level::Warning, "cover ALBUM.BMP holds PNG data"}}},
+        Case{"cover_holds_jpeg_data",
+             [](const Disc& d) { d.write("ALBUM.BMP", encoded(64, 64, "JPEG")); },
+             {{"Tunebank.ini:3:", Level::Warning, "cover ALBUM.BMP holds JPEG data"}}},
+        Case{"background_holds_png_data",
+             [](const Disc& d) { d.write("BG_TBNK.BMP", png(400, 150)); },
+             {{"BG_TBNK.BMP:", Level::Warning, "holds PNG data"}}},
+        Case{"playlist_line_with_forward_slashes",
+             [](const Disc& d) { d.write("ALBUM.M3U", "ALBUM/one.wav\r\n"); },
+             {{"ALBUM.M3U:1:", Level::Warning, "shows the folder too"}}},
+        // 16 columns are supported, but 16 x 2040 twips are 2176 pixels across.
+        Case{"column_request_sixteen_is_supported_but_wide",
+             [](const Disc& d) { d.write("Tunebank.ini", "Test Disc\r\n16\r\nALBUM\r\n"); },
+             {{"Tunebank.ini:2:", Level::Warning, "the window is 2176 x 181 pixels"}}},
+        // Two columns of 24 places: 12 rows, 23835 twips down.
+        Case{"window_taller_than_a_small_screen",
+             [](const Disc& d) {
+                 d.write("Tunebank.ini", "Test Disc\r\n2\r\nALBUM\r\n" + emptyLines(23));
+             },
+             {{"Tunebank.ini:2:", Level::Warning, "the window is 272 x 1589 pixels"}}},
+        Case{"window_of_the_column_rule_fits",
+             [](const Disc& d) {
+                 d.write("Tunebank.ini", "Test Disc\r\n\r\nALBUM\r\n" + emptyLines(23));
+             },
+             {}},
         Case{"background_is_fine",
              [](const Disc& d) { d.write("BG_TBNK.BMP", bmp(400, 150)); },
              {}}),
@@ -318,11 +373,64 @@ TEST(CheckCannotLook, ExitsWithTwoAndListsNothing) {
     disc.write("afile", "x");
     for (const std::string& args :
          {"'" + (disc.root / "missing").string() + "'", "'" + (disc.root / "afile").string() + "'",
-          std::string(), std::string("--bogus '") + disc.root.string() + "'"}) {
+          std::string(), std::string("--bogus '") + disc.root.string() + "'",
+          std::string("--format xml '") + disc.root.string() + "'"}) {
         const CheckRun run = runCheck(args);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_TRUE(run.lines.empty()) << args << joined(run.lines);
     }
+}
+
+TEST(CheckLevels, StrictCountsWarningsButNeverNotes) {
+    Disc disc;
+    disc.makeClean();
+    disc.remove("ALBUM.RTF");
+    EXPECT_EQ(runCheck("--strict '" + disc.root.string() + "'").status, 0);
+    disc.write("ALBUM.M3U", "ALBUM/one.wav\r\n");
+    EXPECT_EQ(runCheck(disc).status, 0);
+    EXPECT_EQ(runCheck("--strict '" + disc.root.string() + "'").status, 1);
+}
+
+TEST(CheckJson, GivesFileLineLevelAndMessageOfEachFinding) {
+    Disc disc;
+    disc.makeClean();
+    disc.remove("ALBUM.RTF");
+    disc.write("ALBUM.M3U", "ALBUM\\one.wav\r\nALBUM\\gone.wav\r\n");
+    disc.remove("HELP.RTF");
+    const CheckRun run = runCheck("--format json '" + disc.root.string() + "'");
+    EXPECT_EQ(run.status, 1);
+    std::string text;
+    for (const auto& l : run.lines) {
+        text += l + "\n";
+    }
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << text;
+    ASSERT_TRUE(doc.isArray()) << text;
+    const QJsonArray findings = doc.array();
+    ASSERT_EQ(findings.size(), 3) << text;
+    const auto at = [&](qsizetype i, const char* key) { return findings[i].toObject()[key]; };
+    EXPECT_EQ(at(0, "file").toString(), "ALBUM.M3U");
+    EXPECT_EQ(at(0, "line").toInt(), 2);
+    EXPECT_EQ(at(0, "level").toString(), "error");
+    // The backslash in the message comes through JSON's escapes.
+    EXPECT_TRUE(at(0, "message").toString().contains("song ALBUM\\gone.wav not found"));
+    EXPECT_EQ(at(1, "file").toString(), "Tunebank.ini");
+    EXPECT_EQ(at(1, "line").toInt(), 3);
+    EXPECT_EQ(at(1, "level").toString(), "note");
+    // The help page is a whole file: it has no line.
+    EXPECT_EQ(at(2, "file").toString(), "HELP.RTF");
+    EXPECT_TRUE(at(2, "line").isNull());
+    EXPECT_EQ(at(2, "level").toString(), "warning");
+}
+
+TEST(CheckJson, CleanDiscIsAnEmptyArray) {
+    Disc disc;
+    disc.makeClean();
+    const CheckRun run = runCheck("--format json '" + disc.root.string() + "'");
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.lines.size(), 1u);
+    EXPECT_EQ(run.lines[0], "[]");
 }
 
 TEST(CheckPreview, DrawsTheWindowAsItOpens) {

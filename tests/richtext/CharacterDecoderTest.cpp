@@ -1,21 +1,20 @@
 // \u: the fallback after it skipped, in bytes as \uc counts them or as some writers count, and
 // surrogate pairs joined.
 #include "ReadHelpers.h"
+#include "support/RowName.h"
 
 #include <gtest/gtest.h>
 
 namespace tb::rtf {
 namespace {
 
+using testing::PrintTo;
+
 struct TextCase {
     const char* name;
     std::string rtf;
     std::string text;
 };
-
-void PrintTo(const TextCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class UnicodeText : public ::testing::TestWithParam<TextCase> {};
 

@@ -89,6 +89,24 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"NoLineEnd", "Music of the Year", {"Music of the Year"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ToWindows1252, EveryByteComesBackThroughTheDecoder) {
+    // All 256 bytes, decoded as Windows-1252 (a lone 0x80 is no UTF-8) and encoded again.
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        all += static_cast<char>(b);
+    }
+    const std::string utf8 = decodeText(all);
+    ASSERT_NE(utf8, all);
+    EXPECT_EQ(toWindows1252(utf8), all);
+}
+
+TEST(ToWindows1252, GivesNothingForCharactersItLacksOrForBrokenUtf8) {
+    EXPECT_EQ(toWindows1252("Caf\u00e9 \u20ac"), std::string("Caf\xE9 \x80"));
+    EXPECT_EQ(toWindows1252("\u65e5\u672c"), std::nullopt);
+    EXPECT_EQ(toWindows1252("\u0100"), std::nullopt);
+    EXPECT_EQ(toWindows1252("ab\xC3"), std::nullopt);
+}
+
 TEST(PlainTextLines, DecodedSplitAndWithoutControlCharacters) {
     EXPECT_EQ(plainTextLines("a\x01\tb\x7F\r\nc\x93"
                              "d\x94\r\n"),

@@ -68,10 +68,10 @@ DiscCheck::Outcome DiscCheck::run(const std::function<void()>& raiseLoad) {
 
     const std::string catalogue = base + CatalogueFileName;
     if (!fs_.isFile(catalogue)) {
-        problem(CatalogueFileName, 0,
-                "no catalogue, neither in the disc's top folder nor in its DATA folder: the menu "
-                "opens an empty window");
-        return Outcome::Problems;
+        report(Level::Error, CatalogueFileName, 0,
+               "no catalogue, neither in the disc's top folder nor in its DATA folder: the menu "
+               "opens an empty window");
+        return Outcome::Looked;
     }
     catalogueShown_ = shown(catalogue);
     checkCase(catalogueShown_, 0, catalogue, catalogue.substr(window_->StartDir.size()));
@@ -81,24 +81,27 @@ DiscCheck::Outcome DiscCheck::run(const std::function<void()>& raiseLoad) {
         return Outcome::CouldNotLook;
     }
     checkCatalogueLines(file->lines);
+    checkWindowSize();
     checkDiscFiles();
-    return problems_.empty() ? Outcome::Clean : Outcome::Problems;
+    return Outcome::Looked;
 }
 
 void DiscCheck::checkCatalogueLines(const std::vector<std::string>& lines) {
     if (lines.size() < 2) {
-        problem(catalogueShown_, static_cast<int>(lines.size()),
-                "the catalogue needs at least two lines: the window's title, then the number of "
-                "columns (may be empty); the albums follow from line 3");
+        report(Level::Error, catalogueShown_, static_cast<int>(lines.size()),
+               "the catalogue needs at least two lines: the window's title, then the number of "
+               "columns (may be empty); the albums follow from line 3");
         return;
     }
     const std::string& request = lines[1];
-    if (const ColumnRequest columns = parseColumnRequest(request); columns.why) {
-        problem(catalogueShown_, 2, *columns.why);
+    const ColumnRequest columns = parseColumnRequest(request);
+    columnsAsked_ = columns.columns != 0;
+    if (columns.why) {
+        report(Level::Warning, catalogueShown_, 2, *columns.why);
     } else if (!request.empty() && !text::leadingNumber(request)) {
-        problem(catalogueShown_, 2,
-                "column request " + quoted(request) +
-                    " is not a number; columns are chosen automatically (an empty line says so)");
+        report(Level::Warning, catalogueShown_, 2,
+               "column request " + quoted(request) +
+                   " is not a number; columns are chosen automatically (an empty line says so)");
     }
 
     int slot = 0;
@@ -109,10 +112,10 @@ void DiscCheck::checkCatalogueLines(const std::vector<std::string>& lines) {
         }
         const int line = static_cast<int>(i + 1);
         if (slot == AlbumSlotCount) {
-            problem(catalogueShown_, line,
-                    "more than " + std::to_string(AlbumSlotCount) +
-                        " album lines (empty lines count too): this line and the album lines "
-                        "after it are not shown");
+            report(Level::Error, catalogueShown_, line,
+                   "more than " + std::to_string(AlbumSlotCount) +
+                       " album lines (empty lines count too): this line and the album lines "
+                       "after it are not shown");
             return;
         }
         if (parsed.kind == SlotLineKind::Entry) {
@@ -121,7 +124,7 @@ void DiscCheck::checkCatalogueLines(const std::vector<std::string>& lines) {
         ++slot;
     }
     if (slot == 0) {
-        problem(catalogueShown_, 0, "names no albums: the window shows no tiles");
+        report(Level::Error, catalogueShown_, 0, "names no albums: the window shows no tiles");
     }
 }
 
@@ -131,9 +134,9 @@ void DiscCheck::checkEntry(int slot, int line, const std::string& text) {
 
     const std::string playlist = base + album.PlaylistFile;
     if (!fs_.isFile(playlist)) {
-        problem(catalogueShown_, line,
-                "playlist " + album.PlaylistFile + " not found: the tile says " +
-                    quoted(PlaylistNotFound) + " and its cover plays nothing");
+        report(Level::Error, catalogueShown_, line,
+               "playlist " + album.PlaylistFile + " not found: the tile says " +
+                   quoted(PlaylistNotFound) + " and its cover plays nothing");
     } else {
         checkCase(catalogueShown_, line, playlist, album.PlaylistFile);
         checkPlaylist(playlist);
@@ -142,20 +145,21 @@ void DiscCheck::checkEntry(int slot, int line, const std::string& text) {
     const std::string picture = base + album.PictureFile;
     const Image& cover = window_->Image1[slot];
     if (!fs_.isFile(picture)) {
-        problem(catalogueShown_, line,
-                "cover " + album.PictureFile + " not found: the tile shows an empty frame");
+        report(Level::Error, catalogueShown_, line,
+               "cover " + album.PictureFile + " not found: the tile shows an empty frame");
     } else {
         checkCase(catalogueShown_, line, picture, album.PictureFile);
+        checkBmpData(catalogueShown_, line, picture, "cover " + album.PictureFile);
         if (cover.picture() == nullptr) {
-            problem(catalogueShown_, line,
-                    "cover " + album.PictureFile +
-                        " is not a picture the menu can read: the tile shows an empty frame");
+            report(Level::Error, catalogueShown_, line,
+                   "cover " + album.PictureFile +
+                       " is not a picture the menu can read: the tile shows an empty frame");
         } else if (cover.width() > CoverRoomWidth || cover.height() > CoverRoomHeight) {
-            problem(catalogueShown_, line,
-                    "cover " + album.PictureFile + " is " + pixels(cover.width()) + " x " +
-                        pixels(cover.height()) + " pixels, more than the " +
-                        pixels(CoverRoomWidth) + " x " + pixels(CoverRoomHeight) +
-                        " a tile has room for: it runs into the caption or the next cover");
+            report(Level::Warning, catalogueShown_, line,
+                   "cover " + album.PictureFile + " is " + pixels(cover.width()) + " x " +
+                       pixels(cover.height()) + " pixels, more than the " + pixels(CoverRoomWidth) +
+                       " x " + pixels(CoverRoomHeight) +
+                       " a tile has room for: it runs into the caption or the next cover");
         }
     }
 
@@ -165,9 +169,9 @@ void DiscCheck::checkEntry(int slot, int line, const std::string& text) {
         checkCase(catalogueShown_, line, notes->path,
                   written + notes->path.substr(notesBase.size()));
     } else {
-        problem(catalogueShown_, line,
-                "no album notes, neither " + written + RichNotesExtension + " nor " + written +
-                    PlainNotesExtension + ": a right click on the cover shows nothing");
+        report(Level::Note, catalogueShown_, line,
+               "no album notes, neither " + written + RichNotesExtension + " nor " + written +
+                   PlainNotesExtension + ": a right click on the cover shows nothing");
     }
 
     checkCaption(slot, line, text);
@@ -177,28 +181,34 @@ void DiscCheck::checkPlaylist(const std::string& playlist) {
     const std::string file = shown(playlist);
     const auto songs = fs_.readLines(playlist, frmMP3::TextFileLimit);
     if (!songs) {
-        problem(file, 0, "cannot be read: the song list stays closed");
+        report(Level::Error, file, 0, "cannot be read: the song list stays closed");
         return;
     }
     if (songs->lines.empty()) {
-        problem(file, 0, "is empty: the song list shows no songs");
+        report(Level::Warning, file, 0, "is empty: the song list shows no songs");
     }
     for (std::size_t k = 0; k < songs->lines.size(); ++k) {
         const std::string& song = songs->lines[k];
         const int line = static_cast<int>(k + 1);
         if (song.empty()) {
-            problem(file, line, "empty line: the song list shows a blank entry that plays nothing");
+            report(Level::Warning, file, line,
+                   "empty line: the song list shows a blank entry that plays nothing");
             continue;
         }
         if (song[0] == '#') {
-            problem(file, line,
-                    "every line is a song to the menu, so this comment shows in the song list and "
-                    "plays nothing; leave it out");
+            report(Level::Warning, file, line,
+                   "every line is a song to the menu, so this comment shows in the song list and "
+                   "plays nothing; leave it out");
             continue;
+        }
+        if (song.find('/') != std::string::npos) {
+            report(Level::Warning, file, line,
+                   "\"/\" between folders: the song list shows everything after the first \"\\\" "
+                   "as the song's name, so it shows the folder too; write \"\\\" instead");
         }
         const std::string path = window_->BaseDir + song;
         if (!fs_.isFile(path)) {
-            problem(file, line, "song " + song + " not found");
+            report(Level::Error, file, line, "song " + song + " not found");
         } else {
             checkCase(file, line, path, song);
         }
@@ -213,30 +223,30 @@ void DiscCheck::checkCaption(int slot, int line, const std::string& text) {
         const AlbumSlot written = parseSlotLine(text).slot;
         const std::string shownText = written.Title + " " + written.CaptionSuffix;
         if (shownText.find("\r\n") == std::string::npos) {
-            problem(catalogueShown_, line,
-                    "&NL stands at position " + std::to_string(code) + ", after " +
-                        std::to_string(LineBreakLimit) +
-                        " (counted from the first letter of the line), so the caption shows a "
-                        "blank there instead of a new line; shorten the text before it");
+            report(Level::Warning, catalogueShown_, line,
+                   "&NL stands at position " + std::to_string(code) + ", after " +
+                       std::to_string(LineBreakLimit) +
+                       " (counted from the first letter of the line), so the caption shows a "
+                       "blank there instead of a new line; shorten the text before it");
         }
         const auto codeLength = static_cast<long long>(LineBreakCode.size());
         if (const long long again = text::find(upper, LineBreakCode, code + codeLength);
             again > 0) {
-            problem(catalogueShown_, line,
-                    "only the first &NL breaks the caption; the one at position " +
-                        std::to_string(again) + " shows as it stands");
+            report(Level::Warning, catalogueShown_, line,
+                   "only the first &NL breaks the caption; the one at position " +
+                       std::to_string(again) + " shows as it stands");
         }
     }
     if (const auto at = accessMarker(caption.caption())) {
-        problem(catalogueShown_, line,
-                "the caption shows the \"&\" before " +
-                    quoted(caption.caption().substr(*at + 1, 1)) +
-                    " as an underline under that letter; write && for an &");
+        report(Level::Warning, catalogueShown_, line,
+               "the caption shows the \"&\" before " +
+                   quoted(caption.caption().substr(*at + 1, 1)) +
+                   " as an underline under that letter; write && for an &");
     }
     if (captionFits_ && !captionFits_(caption)) {
-        problem(catalogueShown_, line,
-                "caption " + quoted(flattened(caption.caption())) +
-                    " does not fit its label and is cut off; shorten it or break it with &NL");
+        report(Level::Warning, catalogueShown_, line,
+               "caption " + quoted(flattened(caption.caption())) +
+                   " does not fit its label and is cut off; shorten it or break it with &NL");
     }
 }
 
@@ -244,17 +254,56 @@ void DiscCheck::checkDiscFiles() {
     const std::string& base = window_->BaseDir;
     const std::string help = base + HelpFile;
     if (!fs_.isFile(help)) {
-        problem(shown(help), 0, "no help page: the \"?\" button shows nothing");
+        report(Level::Warning, shown(help), 0, "no help page: the \"?\" button shows nothing");
     } else {
         checkCase(shown(help), 0, help, HelpFile);
     }
     const std::string background = base + BackgroundFile;
     if (fs_.isFile(background)) {
         checkCase(shown(background), 0, background, BackgroundFile);
+        checkBmpData(shown(background), 0, background, "the background");
         if (window_->picture() == nullptr) {
-            problem(shown(background), 0,
-                    "is not a picture the menu can read: the window keeps its plain background");
+            report(Level::Error, shown(background), 0,
+                   "is not a picture the menu can read: the window keeps its plain background");
         }
+    }
+}
+
+void DiscCheck::checkWindowSize() {
+    const auto across = static_cast<long long>(window_->width()) / TwipsPerPixel;
+    const auto down = static_cast<long long>(window_->height()) / TwipsPerPixel;
+    if (across <= ScreenWidth && down <= ScreenHeight) {
+        return;
+    }
+    const std::string size = std::to_string(across) + " x " + std::to_string(down);
+    // A column request is where the author chose the width; else it comes from the albums.
+    report(Level::Warning, catalogueShown_, columnsAsked_ ? 2 : 0,
+           "the window is " + size + " pixels at " + std::to_string(TwipsPerPixel) +
+               " twips a pixel, larger than a screen of " + std::to_string(ScreenWidth) + " x " +
+               std::to_string(ScreenHeight) + ", where part of it lies off the screen; use " +
+               "fewer albums or columns");
+}
+
+void DiscCheck::checkBmpData(const std::string& file, int line, const std::string& path,
+                             const std::string& what) {
+    const auto head = fs_.read(path, 4);
+    if (!head) {
+        return;
+    }
+    const std::string& b = head->bytes;
+    const char* format = nullptr;
+    if (b.starts_with("\x89PNG")) {
+        format = "PNG";
+    } else if (b.starts_with("\xFF\xD8\xFF")) {
+        format = "JPEG";
+    } else if (b.starts_with("GIF8")) {
+        format = "GIF";
+    }
+    if (format != nullptr) {
+        report(Level::Warning, file, line,
+               what + " holds " + format +
+                   " data, not BMP: this menu shows it, but an older reader of .BMP files may "
+                   "show nothing; save it as BMP");
     }
 }
 
@@ -278,10 +327,10 @@ void DiscCheck::checkCase(const std::string& file, int line, const std::string& 
     if (isFileLetterForLetter(exact)) {
         return;
     }
-    problem(file, line,
-            written + " is named " + shown(path) +
-                " on the disc: the names differ in the case of letters, which some systems "
-                "forgive and others do not; make them the same");
+    report(Level::Warning, file, line,
+           written + " is named " + shown(path) +
+               " on the disc: the names differ in the case of letters, which some systems "
+               "forgive and others do not; make them the same");
 }
 
 std::string DiscCheck::shown(const std::string& path) const {
@@ -293,8 +342,8 @@ std::string DiscCheck::shown(const std::string& path) const {
     return native;
 }
 
-void DiscCheck::problem(const std::string& file, int line, std::string message) {
-    problems_.push_back({file, line, std::move(message)});
+void DiscCheck::report(Level level, const std::string& file, int line, std::string message) {
+    findings_.push_back({file, line, level, std::move(message)});
 }
 
 } // namespace tb::check

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Problem.h"
+#include "Finding.h"
 #include "app/frmMP3.h"
 #include "system/FileSystem.h"
 #include "system/PictureLoader.h"
@@ -20,11 +20,14 @@ using CaptionFits = std::function<bool(const Label& caption)>;
 // out the tiles, then every file it named is looked at the way a click would use it.
 class DiscCheck {
 public:
-    enum class Outcome { Clean, Problems, CouldNotLook };
+    enum class Outcome { Looked, CouldNotLook };
 
     // The room a cover has in its tile before it runs into the caption or the next cover.
     static constexpr double CoverRoomWidth = 1560;
     static constexpr double CoverRoomHeight = 1470;
+    // The smallest screen a disc should still open on, in pixels.
+    static constexpr int ScreenWidth = 1024;
+    static constexpr int ScreenHeight = 768;
 
     DiscCheck(FileSystem& fs, PictureLoader& pictures, CaptionFits captionFits);
 
@@ -34,7 +37,8 @@ public:
     // Starts the window in the current directory, as the menu does, and checks the disc.
     // raiseLoad raises the window's load event, through a view when there is one.
     Outcome run(const std::function<void()>& raiseLoad = {});
-    const std::vector<Problem>& problems() const { return problems_; }
+    // Album by album in the order of the catalogue, then the disc's own files.
+    const std::vector<Finding>& findings() const { return findings_; }
     // Why the disc could not be looked at, after CouldNotLook.
     const std::string& failure() const { return failure_; }
 
@@ -44,18 +48,23 @@ private:
     void checkPlaylist(const std::string& playlist);
     void checkCaption(int slot, int line, const std::string& text);
     void checkDiscFiles();
+    void checkWindowSize();
+    // Reports a .BMP file that holds another format's data.
+    void checkBmpData(const std::string& file, int line, const std::string& path,
+                      const std::string& what);
     // Reports a file the menu finds only by ignoring the case of letters.
     void checkCase(const std::string& file, int line, const std::string& path,
                    const std::string& written);
     std::string shown(const std::string& path) const;
-    void problem(const std::string& file, int line, std::string message);
+    void report(Level level, const std::string& file, int line, std::string message);
 
     FileSystem& fs_;
     CaptionFits captionFits_;
     RecordingLauncher launcher_;
     std::unique_ptr<frmMP3> window_;
     std::string catalogueShown_;
-    std::vector<Problem> problems_;
+    bool columnsAsked_ = false;
+    std::vector<Finding> findings_;
     std::string failure_;
 };
 

@@ -1,12 +1,7 @@
 // tunebank-check: tells a disc's author what the menu will make of the disc.
-#include "DiscCheck.h"
-#include "Preview.h"
-#include "system/NativeFileSystem.h"
-#include "views/qt/CaptionLayout.h"
-#include "views/qt/QtFormView.h"
-#include "views/qt/QtPictureLoader.h"
+#include "CheckFolder.h"
+#include "FindingReport.h"
 
-#include <QApplication>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -14,42 +9,65 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-
-// Qt's notes about the offscreen screen mean nothing to an author; its errors still show.
-void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) {
-        std::cerr << "tunebank-check: " << message.toStdString() << '\n';
-    }
-}
 
 constexpr int Clean = 0;
 constexpr int Problems = 1;
 constexpr int CouldNotLook = 2;
 
 const char* const Usage =
-    "usage: tunebank-check [--preview FILE.png] DISC_DIR\n"
-    "Lists every problem the menu would meet on the disc in DISC_DIR, one line each\n"
-    "as FILE:LINE: PROBLEM. Exit status 0: no problems, 1: problems, 2: the disc\n"
-    "could not be looked at.\n"
-    "  --preview FILE.png  also draw the window as it opens, into FILE.png\n";
+    "usage: tunebank-check [--strict] [--format text|json] [--preview FILE.png] DISC_DIR\n"
+    "Lists what the menu would meet on the disc in DISC_DIR, one finding a line as\n"
+    "FILE:LINE: LEVEL: MESSAGE. Levels: error (the menu shows the disc wrongly),\n"
+    "warning (it works here but looks wrong or may fail elsewhere), note (worth knowing).\n"
+    "Exit status 0: no errors, 1: errors, 2: the disc could not be looked at.\n"
+    "  --strict            warnings count as errors for the exit status\n"
+    "  --format json       the findings as a JSON array of objects with file, line\n"
+    "                      (null for a whole file), level and message\n"
+    "  --format text       one line a finding (the default)\n"
+    "  --preview FILE.png  also draw the window as it opens, into FILE.png\n"
+    "  -h, --help          show this help and exit\n";
 
 struct Arguments {
     std::string disc;
     std::optional<std::string> preview;
+    tb::check::Format format = tb::check::Format::Text;
+    bool strict = false;
 };
+
+// The value of "--name VALUE" or "--name=VALUE" at argv[i], moving i past it.
+std::optional<std::string> valueOf(const std::string& name, int argc, char** argv, int& i) {
+    const std::string arg = argv[i];
+    if (arg == name && i + 1 < argc) {
+        return std::string(argv[++i]);
+    }
+    if (arg.starts_with(name + "=")) {
+        return arg.substr(name.size() + 1);
+    }
+    return std::nullopt;
+}
 
 std::optional<Arguments> parse(int argc, char** argv) {
     Arguments args;
     bool haveDisc = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--preview" && i + 1 < argc) {
-            args.preview = argv[++i];
-        } else if (arg.starts_with("--preview=")) {
-            args.preview = arg.substr(std::strlen("--preview="));
+        if (auto preview = valueOf("--preview", argc, argv, i)) {
+            if (preview->empty()) {
+                return std::nullopt;
+            }
+            args.preview = *preview;
+        } else if (auto format = valueOf("--format", argc, argv, i)) {
+            if (*format == "json") {
+                args.format = tb::check::Format::Json;
+            } else if (*format == "text") {
+                args.format = tb::check::Format::Text;
+            } else {
+                return std::nullopt;
+            }
+        } else if (arg == "--strict") {
+            args.strict = true;
         } else if (!haveDisc && !arg.starts_with("-")) {
             args.disc = arg;
             haveDisc = true;
@@ -57,7 +75,7 @@ std::optional<Arguments> parse(int argc, char** argv) {
             return std::nullopt;
         }
     }
-    if (!haveDisc || (args.preview && args.preview->empty())) {
+    if (!haveDisc) {
         return std::nullopt;
     }
     return args;
@@ -75,56 +93,25 @@ int main(int argc, char** argv) {
         std::cerr << Usage;
         return CouldNotLook;
     }
-    std::optional<std::string> preview;
-    if (args->preview) {
-        // Named from where the author stands, before the check moves into the disc.
-        preview = std::filesystem::absolute(*args->preview).string();
-    }
     struct stat st {};
-    if (::stat(args->disc.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        ::chdir(args->disc.c_str()) != 0) {
+    const bool found = ::stat(args->disc.c_str(), &st) == 0;
+    if (!found || !S_ISDIR(st.st_mode)) {
         std::cerr << "tunebank-check: cannot look into " << args->disc << ": "
-                  << (S_ISDIR(st.st_mode) || errno != 0 ? std::strerror(errno) : "not a folder")
-                  << '\n';
+                  << (found ? "not a folder" : std::strerror(errno)) << '\n';
         return CouldNotLook;
     }
 
-    // The real view measures captions and draws the preview, with no screen needed.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietQt);
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tunebank"));
-
-    tb::NativeFileSystem fs;
-    tb::QtPictureLoader pictures(fs);
-    const tb::QtFormView* shownBy = nullptr;
-    tb::check::DiscCheck check(fs, pictures, [&shownBy](const tb::Label& caption) {
-        return tb::captionFits(*shownBy, caption);
-    });
-    tb::QtFormView view(check.window());
-    shownBy = &view;
-    const auto outcome = check.run([&view] { view.load(); });
-    if (outcome == tb::check::DiscCheck::Outcome::CouldNotLook) {
-        std::cerr << "tunebank-check: " << check.failure() << '\n';
+    const auto app = tb::check::offscreenApplication("tunebank-check", argv[0]);
+    const auto check = tb::check::checkFolder(args->disc, args->preview);
+    if (check.outcome == tb::check::DiscCheck::Outcome::CouldNotLook) {
+        std::cerr << "tunebank-check: " << check.failure << '\n';
         return CouldNotLook;
     }
-    for (const tb::check::Problem& p : check.problems()) {
-        std::cout << p.file << ':';
-        if (p.line > 0) {
-            std::cout << p.line << ':';
-        }
-        std::cout << ' ' << p.message << '\n';
-    }
-    if (preview && !tb::check::savePreview(view, *preview)) {
-        std::cerr << "tunebank-check: cannot write the preview " << *preview << '\n';
+    tb::check::printFindings(std::cout, check.findings, args->format);
+    if (!check.previewSaved) {
+        std::cerr << "tunebank-check: cannot write the preview " << *args->preview << '\n';
         return CouldNotLook;
     }
-    const auto count = check.problems().size();
-    if (count == 0) {
-        std::cerr << "tunebank-check: no problems found\n";
-        return Clean;
-    }
-    std::cerr << "tunebank-check: " << count << (count == 1 ? " problem\n" : " problems\n");
-    return Problems;
+    std::cerr << "tunebank-check: " << tb::check::countsOf(check.findings) << '\n';
+    return tb::check::fails(check.findings, args->strict) ? Problems : Clean;
 }
