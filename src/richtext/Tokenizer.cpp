@@ -12,8 +12,8 @@ namespace {
 // The bytes that end a run of text; a table, since runs of picture data are long.
 constexpr std::array<bool, 256> Special = [] {
     std::array<bool, 256> special{};
-    for (const unsigned char c : {'\\', '{', '}', '\r', '\n'}) {
-        special[c] = true;
+    for (const char c : {'\\', '{', '}', '\r', '\n'}) {
+        special[static_cast<unsigned char>(c)] = true;
     }
     return special;
 }();
