@@ -65,6 +65,8 @@ const WordTable& words() {
                  {"fldinst", Word::FieldInstruction},
                  {"fldrslt", Word::FieldResult},
                  {"listtext", Word::ListText},
+                 {"footnote", Word::Footnote},
+                 {"chftn", Word::FootnoteMark},
                  {"pntext", Word::ListText},
                  {"nesttableprops", Word::NestTableProps},
                  {"pn", Word::ListLevel},
@@ -205,7 +207,7 @@ const WordTable& words() {
                "colorschememapping comment company creatim datafield datastore defchp defpap do "
                "doccomm docvar expandedcolortbl falt fchars ffdeftext ffentrymcr ffexitmcr "
                "ffformat ffhelptext ffl ffname ffstattext filetbl fname footer footerf footerl "
-               "footerr footnote formfield ftncn ftnsep ftnsepc generator header headerf headerl "
+               "footerr formfield ftncn ftnsep ftnsepc generator header headerf headerl "
                "headerr hlinkbase info keywords latentstyles lchars listoverridetable listpicture "
                "listtable manager mmathPr nonesttables nonshppict objclass objdata objname "
                "oldcprops oldpprops oldsprops oldtprops operator panose passwordhash pgdsctbl "

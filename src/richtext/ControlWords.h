@@ -18,6 +18,7 @@ enum class Word : std::uint8_t {
     FieldInstruction,
     FieldResult,
     ListText,
+    Footnote,
     NestTableProps,
     ListLevel,
     ListLevelBefore,
@@ -98,6 +99,7 @@ enum class Word : std::uint8_t {
     NestCell,
     Row,
     NestRow,
+    FootnoteMark, // \chftn: the footnote's number
     // tables
     RowDefaults,
     RowLeft,

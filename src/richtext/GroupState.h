@@ -28,6 +28,7 @@ enum class GroupKind : std::uint8_t {
     Field,
     ListLevel,
     AnsiAlternative, // the first group inside \upr: the text again, for readers without \ud
+    Footnote,
 };
 
 // Character formatting as the file states it: fonts and colours by their numbers in its tables.
@@ -64,6 +65,7 @@ struct GroupState {
     bool inTable = false;
     bool nestedRowProps = false; // in \nesttableprops: row definitions of a nested table
     bool unicodePair = false;    // in \upr, before its first group
+    bool footnote = false;       // in a footnote, whose text goes to the document's end
     std::uint8_t nesting = 1;
     std::uint8_t unicodeSkip = 1;
 

@@ -1,17 +1,18 @@
 #include "RtfParser.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace tb::rtf {
 
 RtfParser::RtfParser(std::string_view input, const ReadLimits& limits)
-    : tokens_(input), builder_(doc_, limits.maxItems), groups_(limits.maxDepth), fonts_(doc_.fonts),
-      output_(builder_, fonts_, colours_, lists_) {
+    : tokens_(input), builder_(doc_, limits.maxItems), notes_(footnotes_, limits.maxItems),
+      groups_(limits.maxDepth), fonts_(doc_.fonts), output_(builder_, fonts_, colours_, lists_) {
 }
 
 StyledDocument RtfParser::read() {
-    while (!done_ && !builder_.full()) {
+    while (!done_ && !builder_.full() && !notes_.full()) {
         const Token token = tokens_.next();
         switch (token.kind) {
         case Token::Kind::End:
@@ -108,6 +109,9 @@ void RtfParser::finishGroup(const GroupState& inner) {
     case GroupKind::AnsiAlternative:
         state_.unicodePair = false;
         break;
+    case GroupKind::Footnote:
+        finishFootnote(inner.paragraph);
+        break;
     case GroupKind::Plain:
     case GroupKind::ColourTable:
         break;
@@ -115,8 +119,37 @@ void RtfParser::finishGroup(const GroupState& inner) {
 }
 
 void RtfParser::finishDocument() {
+    if (state_.footnote) {
+        // Cut short inside a footnote: it ends there, and so does the body.
+        finishFootnote(state_.paragraph);
+        builder_.finish(ParagraphFormat{}, 0);
+    } else {
+        output_.flush();
+        builder_.finish(state_.paragraph, state_.level());
+    }
+    // The box has no pages: footnotes follow the text, in their order.
+    doc_.truncated = doc_.truncated || footnotes_.truncated;
+    for (Block& block : footnotes_.blocks) {
+        doc_.blocks.push_back(std::move(block));
+    }
+}
+
+void RtfParser::startFootnote() {
+    GroupState& s = state_;
+    output_.setBuilder(notes_);
+    ++footnoteCount_;
+    s.kind = GroupKind::Footnote;
+    s.footnote = true;
+    s.paragraph = ParagraphFormat{};
+    s.inTable = false;
+    s.nesting = 1;
+    s.listLevel = -1;
+}
+
+void RtfParser::finishFootnote(const ParagraphFormat& last) {
     output_.flush();
-    builder_.finish(state_.paragraph, state_.level());
+    notes_.finish(last, 0);
+    output_.setBuilder(builder_);
 }
 
 bool RtfParser::skipping() const {
@@ -373,6 +406,13 @@ bool RtfParser::destinationWord(Word w) {
     case Word::ListText:
         enter(s.dest == Destination::Body ? Destination::Marker : Destination::Skip);
         return true;
+    case Word::Footnote:
+        if (s.dest == Destination::Body && !s.footnote && !s.invisible()) {
+            startFootnote();
+        } else {
+            enter(Destination::Skip);
+        }
+        return true;
     case Word::NestTableProps:
         // Read as ordinary content: some writers put the nested cells' text in it too.
         s.nestedRowProps = true;
@@ -428,17 +468,23 @@ bool RtfParser::breakWord(Word w, std::int32_t param) {
     case Word::Par:
         if (s.dest == Destination::Body) {
             addListMarker();
-            builder_.endParagraph(s.paragraph, s.level());
+            builder().endParagraph(s.paragraph, s.level());
         }
         return true;
     case Word::Line:
         character('\n');
         return true;
+    case Word::FootnoteMark:
+        // The reference in the text comes before its footnote, the mark in the note inside it.
+        for (const char c : std::to_string(s.footnote ? footnoteCount_ : footnoteCount_ + 1)) {
+            character(static_cast<char32_t>(c));
+        }
+        return true;
     case Word::Cell:
     case Word::NestCell:
         if (s.dest == Destination::Body) {
             addListMarker();
-            builder_.endCell(s.paragraph, w == Word::Cell ? 1 : std::max(2, s.level()));
+            builder().endCell(s.paragraph, w == Word::Cell ? 1 : std::max(2, s.level()));
         }
         return true;
     case Word::Row:
@@ -447,7 +493,7 @@ bool RtfParser::breakWord(Word w, std::int32_t param) {
             output_.flush();
             const int level = w == Word::Row ? 1 : std::max(2, s.level());
             const RowDefinition& row = rows_.at(level);
-            builder_.endRow(s.paragraph, level, row.left, row.cells);
+            builder().endRow(s.paragraph, level, row.left, row.cells);
         }
         return true;
     default:
@@ -483,7 +529,7 @@ void RtfParser::finishPicture() {
     markShown();
     refresh();
     output_.flush();
-    builder_.picture(static_cast<std::int32_t>(doc_.pictures.size() - 1), output_.format());
+    builder().picture(static_cast<std::int32_t>(doc_.pictures.size() - 1), output_.format());
 }
 
 void RtfParser::finishField(std::int32_t field) {
@@ -496,7 +542,7 @@ void RtfParser::finishField(std::int32_t field) {
         return;
     }
     output_.flush();
-    builder_.text(run->text, run->format);
+    builder().text(run->text, run->format);
     markShown();
 }
 
@@ -504,12 +550,12 @@ void RtfParser::finishField(std::int32_t field) {
 // \pn defines.
 void RtfParser::addListMarker() {
     output_.flush();
-    if (state_.listLevel < 0 || builder_.hasMarker()) {
+    if (state_.listLevel < 0 || builder().hasMarker()) {
         return;
     }
     refresh();
     if (const auto run = lists_.marker(state_.listLevel, output_.format(), fonts_, colours_)) {
-        builder_.marker(run->text, run->format);
+        builder().marker(run->text, run->format);
     }
 }
 

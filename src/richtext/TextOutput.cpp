@@ -54,9 +54,9 @@ void TextOutput::flush() {
         return;
     }
     if (dest_ == Destination::Marker) {
-        builder_.marker(text_, format_);
+        builder_->marker(text_, format_);
     } else {
-        builder_.text(text_, format_);
+        builder_->text(text_, format_);
     }
     text_.clear();
 }
