@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
 #include <string_view>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -53,14 +58,38 @@ public:
     std::string_view view() const { return {data_.get(), size_}; }
 
 private:
+    struct Free {
+        void operator()(char* p) const { std::free(p); }
+    };
+
     void grow(std::size_t capacity) {
-        auto data = std::make_unique_for_overwrite<char[]>(capacity);
+        std::unique_ptr<char[], Free> data(static_cast<char*>(allocate(capacity)));
+        if (!data) {
+            throw std::bad_alloc();
+        }
         std::copy_n(data_.get(), size_, data.get());
         data_ = std::move(data);
         capacity_ = capacity;
     }
 
-    std::unique_ptr<char[]> data_;
+    // A large buffer in huge pages where the system has them: a page fault every 2 MB instead
+    // of every 4 KB is most of what reading a large file costs. Not cleared: the read fills it.
+    static void* allocate(std::size_t& capacity) {
+#if defined(__linux__)
+        constexpr std::size_t Huge = std::size_t{2} << 20;
+        if (capacity >= Huge / 8) {
+            capacity = (capacity + Huge - 1) / Huge * Huge;
+            void* p = std::aligned_alloc(Huge, capacity);
+            if (p != nullptr) {
+                ::madvise(p, capacity, MADV_HUGEPAGE);
+            }
+            return p;
+        }
+#endif
+        return std::malloc(capacity);
+    }
+
+    std::unique_ptr<char[], Free> data_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };
