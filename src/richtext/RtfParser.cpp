@@ -7,12 +7,13 @@
 namespace tb::rtf {
 
 RtfParser::RtfParser(std::string_view input, const ReadLimits& limits)
-    : tokens_(input), builder_(doc_, limits.maxItems), notes_(footnotes_, limits.maxItems),
-      groups_(limits.maxDepth), fonts_(doc_.fonts), output_(builder_, fonts_, colours_, lists_) {
+    : tokens_(input), budget_{limits.maxItems}, builder_(doc_, budget_),
+      notes_(footnotes_, budget_), groups_(limits.maxDepth), fonts_(doc_.fonts),
+      output_(builder_, fonts_, colours_, lists_) {
 }
 
 StyledDocument RtfParser::read() {
-    while (!done_ && !builder_.full() && !notes_.full()) {
+    while (!done_ && !builder_.full()) {
         const Token token = tokens_.next();
         switch (token.kind) {
         case Token::Kind::End:

@@ -72,6 +72,7 @@ private:
 
     Tokenizer tokens_;
     StyledDocument doc_;
+    ItemBudget budget_; // the body's and the footnotes' together
     DocumentBuilder builder_;
     StyledDocument footnotes_; // only its blocks: they follow the body's at the end
     DocumentBuilder notes_;

@@ -89,6 +89,18 @@ TEST(BadInputLimits, ADocumentPastItsItemLimitIsCutOff) {
     EXPECT_TRUE(RtfReader::read(repeat("line\n", 1000), ReadLimits{256, 100}).truncated);
 }
 
+TEST(BadInputLimits, FootnotesCountTowardsTheSameLimit) {
+    const std::string input = "{\\rtf1 " + repeat("a\\par{\\footnote b}", 1000) + "}";
+    const StyledDocument cut = RtfReader::read(input, ReadLimits{256, 100});
+    EXPECT_TRUE(cut.truncated);
+    std::size_t items = 0;
+    for (const Paragraph* p : test::paragraphsOf(cut)) {
+        items += 1 + p->runs.size();
+    }
+    EXPECT_LE(items, 100u);
+    EXPECT_GT(items, 90u);
+}
+
 TEST(BadInputLimits, LargeInputsReadWhole) {
     // 100 MB in the verbose way word processors write, a few runs a paragraph.
     const std::string unit =
