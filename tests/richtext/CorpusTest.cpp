@@ -192,6 +192,19 @@ bool lossy(const std::string& name) {
 
 // --- rtfpipe: text and the formatting its HTML states ---
 
+// The HTML's text as a browser shows it: text in the Symbol font shows that font's glyphs (the
+// suite keeps the letters the file has, in the Symbol font).
+std::vector<HtmlChar> shownByABrowser(std::string_view html) {
+    const CodePage symbol = CodePage::get(CodePage::Symbol);
+    std::vector<HtmlChar> chars = test::htmlText(html);
+    for (HtmlChar& ch : chars) {
+        if (ch.style.font.starts_with("symbol") && ch.c >= 0x20 && ch.c < 0x100) {
+            ch.c = symbol.decode(static_cast<unsigned char>(ch.c));
+        }
+    }
+    return chars;
+}
+
 struct DocChar {
     char32_t c;
     const CharFormat* format;
@@ -498,7 +511,7 @@ TEST(Corpus, RtfpipeTextAndFormatting) {
         std::vector<DocChar> mine;
         documentChars(document.blocks, mine);
         const std::vector<DocChar> got = collapse(mine);
-        const std::vector<HtmlChar> want = collapse(test::htmlText(readFile(htmlPath)));
+        const std::vector<HtmlChar> want = collapse(shownByABrowser(readFile(htmlPath)));
         const std::u32string gotText = textOf(got);
         const std::u32string wantText = textOf(want);
         if (outOfDate(relative)) {
@@ -545,8 +558,8 @@ TEST(Corpus, RtfpipeTextAndFormatting) {
     }
     std::printf("%sPairs out of date in that suite, not counted:\n%s", report.c_str(),
                 stale.c_str());
-    EXPECT_GE(share(textMatched, paired), 53.0 / 57);
-    EXPECT_GE(share(formatMatched, paired), 52.0 / 57);
+    EXPECT_GE(share(textMatched, paired), 54.0 / 57);
+    EXPECT_GE(share(formatMatched, paired), 53.0 / 57);
 }
 
 // --- the text tunebank-rtf --text prints, against the text each suite expects ---
@@ -621,17 +634,8 @@ std::u32string withoutLinkTargets(std::u32string text) {
     return text;
 }
 
-// The HTML's text as a browser shows it; text in the Symbol font shows that font's glyphs.
 std::u32string htmlShown(std::string_view html) {
-    const CodePage symbol = CodePage::get(CodePage::Symbol);
-    std::u32string out;
-    for (const HtmlChar& ch : test::htmlText(html)) {
-        const bool symbolFont = ch.style.font.starts_with("symbol");
-        out += symbolFont && ch.c >= 0x20 && ch.c < 0x100
-                   ? symbol.decode(static_cast<unsigned char>(ch.c))
-                   : ch.c;
-    }
-    return out;
+    return textOf(shownByABrowser(html));
 }
 
 std::u32string joined(const std::vector<std::u32string>& lines) {
