@@ -12,11 +12,7 @@ using testing::PrintTo;
 
 using namespace std::string_literals;
 
-struct TextCase {
-    const char* name;
-    std::string rtf;
-    std::string text;
-};
+using test::TextCase;
 
 class RtfText : public ::testing::TestWithParam<TextCase> {};
 
