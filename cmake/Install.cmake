@@ -17,9 +17,6 @@ if(TUNEBANK_QT)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
     install(FILES ${PROJECT_SOURCE_DIR}/docs/making-a-disc.md
             DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tunebank)
-endif()
-
-if(TUNEBANK_QT)
     add_subdirectory(${PROJECT_SOURCE_DIR}/data)
 endif()
 

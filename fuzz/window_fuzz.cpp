@@ -67,7 +67,9 @@ std::vector<std::string> entryNames(std::string_view catalogue) {
 
 class Run {
 public:
-    Run() : pictures_(fs_), window_(fs_, launcher_, pictures_, [](const std::string&) {}) {}
+    Run()
+        : pictures_(fs_, [](const std::string&) {}),
+          window_(fs_, launcher_, pictures_, [](const std::string&) {}) {}
 
     void build(const std::vector<Section>& sections) {
         std::string_view catalogue;

@@ -74,8 +74,11 @@ public:
     };
     std::optional<NotesFile> notesFile(const std::string& infoBase) const;
 
-    // A cover and its caption are read out as the album's title.
+    // Read out by screen readers: a cover and its caption as the album's title and what they
+    // do, the list and the box as what they show, "?" as the help it gives.
     std::string accessibleName(const Control& control) const override;
+    // The keyboard reaches the tiles in grid order, then "?", the list, the box and the key box.
+    KeyboardLayout keyboardLayout() override;
 
     // What the song list box holds: an album's songs or one of the three-line notices.
     enum class ListContent { Songs, Notice };

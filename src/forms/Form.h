@@ -12,6 +12,7 @@ namespace tb {
 
 class Control;
 class Form;
+struct KeyboardLayout;
 
 // A window's outer size is its client area plus this fixed frame, in twips, whatever decoration
 // the window manager draws; the logic lays out in outer sizes.
@@ -70,6 +71,11 @@ public:
 
     // The name a screen reader gives a control; empty for the view's own (a label's caption).
     virtual std::string accessibleName(const Control&) const { return {}; }
+    // What the keyboard reaches beyond the focus rules (KeyboardNavigation.h); by default no
+    // tiles, and the windowed controls in tab order.
+    virtual KeyboardLayout keyboardLayout();
+    // The windowed controls, visible or not, in tab order.
+    std::vector<Control*> tabOrder() const;
 
     void setObserver(FormObserver* observer) { observer_ = observer; }
     void notify(Control& control, Property p);

@@ -1,29 +1,25 @@
 #pragma once
 
 #include "FileSystem.h"
+#include "PictureHeader.h"
+#include "PixelBudget.h"
+#include "Reporter.h"
 #include "system/PictureLoader.h"
-
-#include <optional>
-#include <string_view>
 
 namespace tb {
 
-struct PixelSize {
-    int width = 0;
-    int height = 0;
-};
-
-// The pixel size a BMP, PNG, GIF or JPEG header states, when it states a sane one.
-std::optional<PixelSize> pictureSizeFromHeader(std::string_view bytes);
-
-// The headless engine's pictures: sized from their headers, with no pixels decoded.
+// The headless engine's pictures: sized from their headers, with no pixels decoded, and
+// refused or withheld as the window's view would refuse or withhold them.
 class HeaderPictureLoader : public PictureLoader {
 public:
-    explicit HeaderPictureLoader(const FileSystem& fs) : fs_(fs) {}
+    // report gets one line for each picture withheld; standard error when none is given.
+    explicit HeaderPictureLoader(const FileSystem& fs, Reporter report = {});
     PicturePtr load(const std::string& path) override;
 
 private:
     const FileSystem& fs_;
+    Reporter report_;
+    PixelBudget budget_{PictureLimits::WindowBudget};
 };
 
 } // namespace tb

@@ -7,10 +7,13 @@
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tb {
@@ -26,26 +29,93 @@ bool exists(const std::string& native) {
     return ::lstat(native.c_str(), &st) == 0;
 }
 
-// The entry of folder dir whose name equals name ignoring case; the first in byte order when
-// several do, so that the choice does not depend on the order the folder lists them in.
-std::optional<std::string> findIgnoringCase(const std::string& dir, const std::string& name) {
-    std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
-    if (!d) {
-        return std::nullopt;
-    }
-    const std::string wanted = text::upper(name);
-    std::optional<std::string> best;
-    while (const dirent* e = ::readdir(d.get())) {
-        const std::string entry = e->d_name;
-        if (entry == "." || entry == "..") {
-            continue;
+// No system names a longer path; one this long is no file, whatever it holds.
+#ifdef PATH_MAX
+constexpr std::size_t MaxPath = PATH_MAX;
+#else
+constexpr std::size_t MaxPath = 4096;
+#endif
+
+// Where a folder may be looked into without the right to list it.
+#ifdef O_PATH
+constexpr int LookupOnly = O_PATH;
+#else
+constexpr int LookupOnly = O_RDONLY;
+#endif
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) {
+            ::close(fd_);
         }
-        if (text::upper(entry) == wanted && (!best || entry < *best)) {
-            best = entry;
-        }
     }
-    return best;
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    Fd& operator=(Fd&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+bool hasEntry(int dir, const std::string& name) {
+    struct stat st {};
+    return ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
+
+// The folders one lookup has listed, each as its entries by their names in capitals; the first
+// name in byte order when several match, so that the choice does not depend on the order the
+// folder lists them in. A folder met again, through ".." or a link, is not listed again.
+class Listings {
+public:
+    std::optional<std::string> findIgnoringCase(int dir, const std::string& name) {
+        struct stat st {};
+        if (::fstat(dir, &st) != 0) {
+            return std::nullopt;
+        }
+        auto [at, added] = listed_.try_emplace({st.st_dev, st.st_ino});
+        if (added) {
+            list(dir, at->second);
+        }
+        const auto hit = at->second.find(text::upper(name));
+        if (hit == at->second.end()) {
+            return std::nullopt;
+        }
+        return hit->second;
+    }
+
+private:
+    using Entries = std::unordered_map<std::string, std::string>;
+
+    static void list(int dir, Entries& entries) {
+        const int listable = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (listable < 0) {
+            return;
+        }
+        std::unique_ptr<DIR, int (*)(DIR*)> d(::fdopendir(listable), ::closedir);
+        if (!d) {
+            ::close(listable);
+            return;
+        }
+        while (const dirent* e = ::readdir(d.get())) {
+            const std::string entry = e->d_name;
+            if (entry == "." || entry == "..") {
+                continue;
+            }
+            auto [at, added] = entries.try_emplace(text::upper(entry), entry);
+            if (!added && entry < at->second) {
+                at->second = entry;
+            }
+        }
+    }
+
+    std::map<std::pair<dev_t, ino_t>, Entries> listed_;
+};
 
 } // namespace
 
@@ -72,31 +142,40 @@ std::string NativeFileSystem::currentDirectory() const {
 
 std::string NativeFileSystem::nativePath(const std::string& path) const {
     const std::string mapped = mappedPath(path);
-    if (mapped.empty() || exists(mapped)) {
+    if (mapped.empty() || mapped.size() >= MaxPath || exists(mapped)) {
         return mapped;
     }
-    // Walk the path: keep each component that exists as written, else take a case-insensitive
-    // match, else keep the rest as written.
-    std::string resolved = mapped[0] == '/' ? "/" : "";
-    std::size_t pos = mapped[0] == '/' ? 1 : 0;
-    bool found = true;
+    // Walk the path with the folder reached so far open, so that each component costs one
+    // look into one folder: keep each component that exists as written, else take a
+    // case-insensitive match, else keep the rest as written.
+    const bool absolute = mapped[0] == '/';
+    Fd dir(::open(absolute ? "/" : ".", LookupOnly | O_DIRECTORY | O_CLOEXEC));
+    bool found = dir.get() >= 0;
+    Listings listings;
+    std::string resolved = absolute ? "/" : "";
+    resolved.reserve(mapped.size());
+    std::size_t pos = absolute ? 1 : 0;
     while (pos <= mapped.size()) {
         std::size_t end = mapped.find('/', pos);
         if (end == std::string::npos) {
             end = mapped.size();
         }
-        std::string part = mapped.substr(pos, end - pos);
+        const std::string part = mapped.substr(pos, end - pos);
         const bool last = end == mapped.size();
         if (!part.empty()) {
-            std::string candidate = resolved + part;
-            if (found && !exists(candidate) && part != "." && part != "..") {
-                if (auto match = findIgnoringCase(resolved, part)) {
-                    candidate = resolved + *match;
+            std::string name = part;
+            if (found && !hasEntry(dir.get(), part) && part != "." && part != "..") {
+                if (auto match = listings.findIgnoringCase(dir.get(), part)) {
+                    name = *match;
                 } else {
                     found = false;
                 }
             }
-            resolved = candidate;
+            if (found && !last) {
+                dir = Fd(::openat(dir.get(), name.c_str(), LookupOnly | O_DIRECTORY | O_CLOEXEC));
+                found = dir.get() >= 0;
+            }
+            resolved += name;
             if (!last) {
                 resolved += '/';
             }

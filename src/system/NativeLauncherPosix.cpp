@@ -7,9 +7,11 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
@@ -18,6 +20,7 @@
 
 #ifdef __APPLE__
 #include <crt_externs.h>
+#include <sys/mount.h>
 #else
 extern char** environ;
 #endif
@@ -34,10 +37,59 @@ char** environment() {
 #endif
 }
 
-bool isExecutableFile(const std::string& path) {
+bool allowsPrograms(const std::string& folder) {
+#if defined(ST_NOEXEC)
+    struct statvfs vfs {};
+    return ::statvfs(folder.c_str(), &vfs) == 0 && (vfs.f_flag & ST_NOEXEC) == 0;
+#elif defined(__APPLE__)
+    struct statfs vfs {};
+    return ::statfs(folder.c_str(), &vfs) == 0 && (vfs.f_flags & MNT_NOEXEC) == 0;
+#else
+    return true;
+#endif
+}
+
+std::string canonical(const std::string& path) {
+    std::unique_ptr<char, void (*)(void*)> real(::realpath(path.c_str(), nullptr), std::free);
+    return real ? std::string(real.get()) : std::string();
+}
+
+struct Player {
+    std::string file; // the program to run, links resolved; empty when it may not run
+    std::string why;  // why not, when there is a file; empty when there is no player at all
+};
+
+// The disc's player runs only as the disc's own program: a regular file that lies, links
+// resolved, inside the start folder's tree on the start folder's file system, where that file
+// system allows programs. Otherwise a link on a noexec disc to /bin/sh would run the playlist
+// as a script.
+Player playerOnDisc(const std::string& program, const std::string& start) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           ::access(path.c_str(), X_OK) == 0;
+    if (::stat(program.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return {};
+    }
+    const std::string file = canonical(program);
+    std::string root = canonical(start);
+    if (file.empty() || root.empty()) {
+        return {"", "cannot tell where it lies"};
+    }
+    if (root.back() != '/') {
+        root += '/';
+    }
+    struct stat rootSt {};
+    if (!file.starts_with(root) || ::stat(root.c_str(), &rootSt) != 0) {
+        return {"", "it leads off the disc, to " + file};
+    }
+    if (rootSt.st_dev != st.st_dev) {
+        return {"", "it lies on another file system than the disc, at " + file};
+    }
+    if (!allowsPrograms(file.substr(0, file.rfind('/') + 1))) {
+        return {"", "the disc's file system does not allow programs to run (noexec)"};
+    }
+    if (::access(file.c_str(), X_OK) != 0) {
+        return {"", "it may not be executed"};
+    }
+    return {file, ""};
 }
 
 class SpawnSetup {
@@ -188,10 +240,15 @@ bool NativeLauncher::launch(const std::string& program, const std::string& argum
     }
     const std::string& nativeProgram = paths->program;
     const std::string& nativeArgument = paths->argument;
-    if (isExecutableFile(nativeProgram)) {
+    const Player player = playerOnDisc(nativeProgram, fs_.nativePath(fs_.currentDirectory()));
+    if (!player.why.empty()) {
+        report_("not starting " + nativeProgram + ": " + player.why +
+                "; asking the desktop to open " + nativeArgument);
+    }
+    if (!player.file.empty()) {
         SpawnSetup setup;
         pid_t pid = 0;
-        const int err = setup.spawn(nativeProgram, {nativeProgram, nativeArgument}, false, pid);
+        const int err = setup.spawn(player.file, {nativeProgram, nativeArgument}, false, pid);
         if (err == 0) {
             reapLater(pid);
             return true;

@@ -1,5 +1,8 @@
 // Runs tunebank-check on small discs made here, each broken in one way.
+#include "support/BmpFile.h"
+#include "support/JpegFile.h"
 #include "support/RowName.h"
+#include "support/TempDir.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -24,40 +27,11 @@
 
 namespace {
 
+using tb::testing::bmpFile;
 using tb::testing::PrintTo;
+using tb::testing::TempDir;
 
 namespace fs = std::filesystem;
-
-// A 24-bit BMP of one colour.
-std::string bmp(int width, int height, std::uint8_t r = 200, std::uint8_t g = 40,
-                std::uint8_t b = 30) {
-    const int stride = (width * 3 + 3) / 4 * 4;
-    const auto size = static_cast<std::uint32_t>(54 + stride * height);
-    std::string out(size, '\0');
-    auto put = [&](std::size_t at, std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) {
-            out[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
-        }
-    };
-    out[0] = 'B';
-    out[1] = 'M';
-    put(2, size, 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, static_cast<std::uint32_t>(width), 4);
-    put(22, static_cast<std::uint32_t>(height), 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const auto at = static_cast<std::size_t>(54 + y * stride + x * 3);
-            out[at] = static_cast<char>(b);
-            out[at + 1] = static_cast<char>(g);
-            out[at + 2] = static_cast<char>(r);
-        }
-    }
-    return out;
-}
 
 std::string encoded(int width, int height, const char* format) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -73,41 +47,30 @@ std::string png(int width, int height) {
     return encoded(width, height, "PNG");
 }
 
-class Disc {
-public:
-    Disc() {
-        std::string pattern = (fs::temp_directory_path() / "tunebank-check-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        root = pattern;
+// A GIF that states width x height and holds no pixels; decoded, it still takes them all.
+std::string emptyGif(int width, int height) {
+    std::string out = "GIF89a";
+    for (const int v : {width, height}) {
+        out += static_cast<char>(v & 0xFF);
+        out += static_cast<char>(v >> 8);
     }
-    ~Disc() {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
+    out += std::string("\0\0\0,\0\0\0\0", 8);
+    for (const int v : {width, height}) {
+        out += static_cast<char>(v & 0xFF);
+        out += static_cast<char>(v >> 8);
     }
-    Disc(const Disc&) = delete;
-    Disc& operator=(const Disc&) = delete;
+    return out + std::string("\0\x02\x02\x44\x01\0;", 7);
+}
 
-    void write(const std::string& rel, const std::string& bytes) const {
-        const fs::path p = root / rel;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
-    void remove(const std::string& rel) const { fs::remove(root / rel); }
-
-    // One album with everything it needs.
-    void makeClean() const {
-        write("Tunebank.ini", "Test Disc\r\n\r\nALBUM;My Album\r\n");
-        write("ALBUM.M3U", "ALBUM\\one.wav\r\n");
-        write("ALBUM/one.wav", "RIFF");
-        write("ALBUM.BMP", bmp(64, 64));
-        write("ALBUM.RTF", "{\\rtf1 notes}");
-        write("HELP.RTF", "{\\rtf1 help}");
-    }
-
-    fs::path root;
-};
+// One album with everything it needs.
+void makeClean(const TempDir& disc) {
+    disc.write("Tunebank.ini", "Test Disc\r\n\r\nALBUM;My Album\r\n");
+    disc.write("ALBUM.M3U", "ALBUM\\one.wav\r\n");
+    disc.write("ALBUM/one.wav", "RIFF");
+    disc.write("ALBUM.BMP", bmpFile(64, 64));
+    disc.write("ALBUM.RTF", "{\\rtf1 notes}");
+    disc.write("HELP.RTF", "{\\rtf1 help}");
+}
 
 struct CheckRun {
     int status = -1;
@@ -136,8 +99,8 @@ CheckRun runCheck(const std::string& arguments) {
     return run;
 }
 
-CheckRun runCheck(const Disc& disc) {
-    return runCheck("'" + disc.root.string() + "'");
+CheckRun runCheck(const TempDir& disc) {
+    return runCheck("'" + disc.path().string() + "'");
 }
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -162,7 +125,7 @@ std::string levelWord(Level level) {
 
 struct Case {
     const char* name;
-    std::function<void(const Disc&)> breakIt;
+    std::function<void(const TempDir&)> breakIt;
     std::vector<Expected> findings; // in the order reported; none means a clean disc
 };
 
@@ -170,8 +133,8 @@ class BrokenDisc : public testing::TestWithParam<Case> {};
 
 TEST_P(BrokenDisc, ReportsEachProblemOnceWithItsPlace) {
     const Case& c = GetParam();
-    Disc disc;
-    disc.makeClean();
+    TempDir disc;
+    makeClean(disc);
     c.breakIt(disc);
     const CheckRun run = runCheck(disc);
     ASSERT_EQ(run.lines.size(), c.findings.size()) << joined(run.lines);
@@ -198,132 +161,155 @@ std::string emptyLines(int n) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenDisc,
     testing::Values(
-        Case{"clean", [](const Disc&) {}, {}},
+        Case{"clean", [](const TempDir&) {}, {}},
         Case{"catalogue_in_data_folder",
-             [](const Disc& d) {
+             [](const TempDir& d) {
                  for (const char* f :
                       {"Tunebank.ini", "ALBUM.M3U", "ALBUM.BMP", "ALBUM.RTF", "HELP.RTF"}) {
                      d.remove(f);
                  }
-                 fs::remove_all(d.root / "ALBUM");
+                 fs::remove_all(d.path() / "ALBUM");
                  d.write("DATA/Tunebank.ini", "Test Disc\r\n\r\nALBUM\r\n");
                  d.write("DATA/ALBUM.M3U", "ALBUM\\one.wav\r\n");
                  d.write("DATA/ALBUM/one.wav", "RIFF");
-                 d.write("DATA/ALBUM.BMP", bmp(64, 64));
+                 d.write("DATA/ALBUM.BMP", bmpFile(64, 64));
                  d.write("DATA/ALBUM.TXT", "notes");
                  d.write("DATA/HELP.RTF", "{\\rtf1 help}");
              },
              {}},
         Case{"no_catalogue_anywhere",
-             [](const Disc& d) { d.remove("Tunebank.ini"); },
+             [](const TempDir& d) { d.remove("Tunebank.ini"); },
              {{"Tunebank.ini:", Level::Error, "no catalogue"}}},
         Case{"only_one_line",
-             [](const Disc& d) { d.write("Tunebank.ini", "Test Disc\r\n"); },
+             [](const TempDir& d) { d.write("Tunebank.ini", "Test Disc\r\n"); },
              {{"Tunebank.ini:1:", Level::Error, "at least two lines"}}},
         Case{"twenty_fifth_slot_line",
-             [](const Disc& d) {
+             [](const TempDir& d) {
                  d.write("Tunebank.ini",
                          "Test Disc\r\n\r\n; albums\r\nALBUM\r\n" + emptyLines(23) + "ALBUM\r\n");
              },
              {{"Tunebank.ini:28:", Level::Error, "more than 24 album lines"}}},
         Case{"column_request_one",
-             [](const Disc& d) { d.write("Tunebank.ini", "Test Disc\r\n1\r\nALBUM\r\n"); },
+             [](const TempDir& d) { d.write("Tunebank.ini", "Test Disc\r\n1\r\nALBUM\r\n"); },
              {{"Tunebank.ini:2:", Level::Warning, "not supported"}}},
         Case{"column_request_seventeen",
-             [](const Disc& d) { d.write("Tunebank.ini", "Test Disc\r\n17\r\nALBUM\r\n"); },
+             [](const TempDir& d) { d.write("Tunebank.ini", "Test Disc\r\n17\r\nALBUM\r\n"); },
              {{"Tunebank.ini:2:", Level::Warning, "not supported"}}},
         Case{"column_request_not_a_number",
-             [](const Disc& d) { d.write("Tunebank.ini", "Test Disc\r\nfour\r\nALBUM\r\n"); },
+             [](const TempDir& d) { d.write("Tunebank.ini", "Test Disc\r\nfour\r\nALBUM\r\n"); },
              {{"Tunebank.ini:2:", Level::Warning, "not a number"}}},
-        Case{"no_albums",
-             [](const Disc& d) { d.write("Tunebank.ini", "Test Disc\r\n\r\n; nothing yet\r\n"); },
-             {{"Tunebank.ini:", Level::Error, "names no albums"}}},
+        Case{
+            "no_albums",
+            [](const TempDir& d) { d.write("Tunebank.ini", "Test Disc\r\n\r\n; nothing yet\r\n"); },
+            {{"Tunebank.ini:", Level::Error, "names no albums"}}},
         Case{"playlist_missing",
-             [](const Disc& d) { d.remove("ALBUM.M3U"); },
+             [](const TempDir& d) { d.remove("ALBUM.M3U"); },
              {{"Tunebank.ini:3:", Level::Error, "playlist ALBUM.M3U not found"}}},
         Case{"cover_missing",
-             [](const Disc& d) { d.remove("ALBUM.BMP"); },
+             [](const TempDir& d) { d.remove("ALBUM.BMP"); },
              {{"Tunebank.ini:3:", Level::Error, "cover ALBUM.BMP not found"}}},
         Case{"cover_not_a_picture",
-             [](const Disc& d) { d.write("ALBUM.BMP", "not a picture"); },
+             [](const TempDir& d) { d.write("ALBUM.BMP", "not a picture"); },
              {{"Tunebank.ini:3:", Level::Error, "not a picture the menu can read"}}},
+        Case{"cover_jpeg_of_too_many_scans",
+             [](const TempDir& d) {
+                 d.write("ALBUM.BMP", tb::testing::progressiveJpeg(64, 64, 300));
+             },
+             {{"Tunebank.ini:3:", Level::Warning, "holds JPEG data"},
+              {"Tunebank.ini:3:", Level::Error, "a JPEG of 300 scans"}}},
+        // The background and the first album's cover take the window's budget for pictures.
+        Case{"cover_past_the_windows_picture_budget",
+             [](const TempDir& d) {
+                 d.write("Tunebank.ini", "Test Disc\r\n\r\nBIG;Big\r\nALBUM;My Album\r\n");
+                 d.write("BG_TBNK.BMP", emptyGif(16384, 2048));
+                 d.write("BIG.BMP", emptyGif(16384, 2048));
+                 d.write("BIG.M3U", "ALBUM\\one.wav\r\n");
+                 d.write("BIG.TXT", "notes");
+             },
+             {{"Tunebank.ini:3:", Level::Warning, "holds GIF data"},
+              {"Tunebank.ini:3:", Level::Warning, "is 16384 x 2048 pixels, more than the 104 x 98"},
+              {"Tunebank.ini:4:", Level::Error, "is 64 x 64 pixels, more than the 0 MB left"},
+              {"BG_TBNK.BMP:", Level::Warning, "holds GIF data"}}},
         Case{"cover_too_wide",
-             [](const Disc& d) { d.write("ALBUM.BMP", bmp(105, 64)); },
+             [](const TempDir& d) { d.write("ALBUM.BMP", bmpFile(105, 64)); },
              {{"Tunebank.ini:3:", Level::Warning, "is 105 x 64 pixels"}}},
         Case{"cover_too_tall",
-             [](const Disc& d) { d.write("ALBUM.BMP", bmp(64, 99)); },
+             [](const TempDir& d) { d.write("ALBUM.BMP", bmpFile(64, 99)); },
              {{"Tunebank.ini:3:", Level::Warning, "is 64 x 99 pixels"}}},
-        Case{"cover_just_fits", [](const Disc& d) { d.write("ALBUM.BMP", bmp(104, 98)); }, {}},
+        Case{"cover_just_fits",
+             [](const TempDir& d) { d.write("ALBUM.BMP", bmpFile(104, 98)); },
+             {}},
         Case{"notes_missing",
-             [](const Disc& d) { d.remove("ALBUM.RTF"); },
+             [](const TempDir& d) { d.remove("ALBUM.RTF"); },
              {{"Tunebank.ini:3:", Level::Note, "no album notes"}}},
         Case{"plain_text_notes_are_fine",
-             [](const Disc& d) {
+             [](const TempDir& d) {
                  d.remove("ALBUM.RTF");
                  d.write("ALBUM.TXT", "notes");
              },
              {}},
-        Case{"song_missing",
-             [](const Disc& d) { d.write("ALBUM.M3U", "ALBUM\\one.wav\r\nALBUM\\gone.wav\r\n"); },
-             {{"ALBUM.M3U:2:", Level::Error, "song ALBUM\\gone.wav not found"}}},
+        Case{
+            "song_missing",
+            [](const TempDir& d) { d.write("ALBUM.M3U", "ALBUM\\one.wav\r\nALBUM\\gone.wav\r\n"); },
+            {{"ALBUM.M3U:2:", Level::Error, "song ALBUM\\gone.wav not found"}}},
         Case{"empty_playlist_line",
-             [](const Disc& d) { d.write("ALBUM.M3U", "ALBUM\\one.wav\r\n\r\nALBUM\\one.wav"); },
+             [](const TempDir& d) { d.write("ALBUM.M3U", "ALBUM\\one.wav\r\n\r\nALBUM\\one.wav"); },
              {{"ALBUM.M3U:2:", Level::Warning, "empty line"}}},
         Case{"playlist_comment_line",
-             [](const Disc& d) { d.write("ALBUM.M3U", "#EXTM3U\r\nALBUM\\one.wav\r\n"); },
+             [](const TempDir& d) { d.write("ALBUM.M3U", "#EXTM3U\r\nALBUM\\one.wav\r\n"); },
              {{"ALBUM.M3U:1:", Level::Warning, "comment"}}},
         Case{"empty_playlist",
-             [](const Disc& d) { d.write("ALBUM.M3U", ""); },
+             [](const TempDir& d) { d.write("ALBUM.M3U", ""); },
              {{"ALBUM.M3U:", Level::Warning, "is empty"}}},
         // "ALBUM;" is 6 characters, so the code starts at 6 + the length of the text before it.
         Case{"line_break_at_22_breaks",
-             [](const Disc& d) {
+             [](const TempDir& d) {
                  d.write("Tunebank.ini", "Test Disc\r\n\r\n   ALBUM;Fifteen letters&NLRest\r\n");
              },
              {}},
         Case{"line_break_at_23_is_a_blank",
-             [](const Disc& d) {
+             [](const TempDir& d) {
                  d.write("Tunebank.ini", "Test Disc\r\n\r\n   ALBUM;Sixteen letters.&nlRest\r\n");
              },
              {{"Tunebank.ini:3:", Level::Warning, "position 23"}}},
         Case{"second_line_break",
-             [](const Disc& d) {
+             [](const TempDir& d) {
                  d.write("Tunebank.ini", "Test Disc\r\n\r\nALBUM;One&NLTwo&NLThree\r\n");
              },
              {{"Tunebank.ini:3:", Level::Warning, "position 16"}}},
         Case{"caption_too_long_for_its_label",
-             [](const Disc& d) {
+             [](const TempDir& d) {
                  d.write("Tunebank.ini", "Test Disc\r\n\r\nALBUM;The Complete Early Recordings of "
                                          "the Old Town Brass Band\r\n");
              },
              {{"Tunebank.ini:3:", Level::Warning, "does not fit its label"}}},
         Case{"caption_word_wider_than_its_label",
-             [](const Disc& d) {
+             [](const TempDir& d) {
                  d.write("Tunebank.ini",
                          "Test Disc\r\n\r\nALBUM;Supercalifragilisticexpialidocious\r\n");
              },
              {{"Tunebank.ini:3:", Level::Warning, "does not fit its label"}}},
         Case{"lone_ampersand",
-             [](const Disc& d) {
+             [](const TempDir& d) {
                  d.write("Tunebank.ini", "Test Disc\r\n\r\nALBUM;Rock & Roll\r\n");
              },
              {{"Tunebank.ini:3:", Level::Warning, "write && for an &"}}},
         Case{"double_ampersand_is_fine",
-             [](const Disc& d) {
+             [](const TempDir& d) {
                  d.write("Tunebank.ini", "Test Disc\r\n\r\nALBUM;Rock && Roll\r\n");
              },
              {}},
         Case{"cover_matches_only_ignoring_case",
-             [](const Disc& d) {
+             [](const TempDir& d) {
                  d.remove("ALBUM.BMP");
-                 d.write("album.bmp", bmp(64, 64));
+                 d.write("album.bmp", bmpFile(64, 64));
              },
              {{"Tunebank.ini:3:", Level::Warning, "ALBUM.BMP is named album.bmp"}}},
         Case{"song_folder_matches_only_ignoring_case",
-             [](const Disc& d) { fs::rename(d.root / "ALBUM", d.root / "Album"); },
+             [](const TempDir& d) { fs::rename(d.path() / "ALBUM", d.path() / "Album"); },
              {{"ALBUM.M3U:1:", Level::Warning, "ALBUM\\one.wav is named Album/one.wav"}}},
         Case{"data_folder_matches_only_ignoring_case",
-             [](const Disc& d) {
+             [](const TempDir& d) {
                  d.remove("Tunebank.ini");
                  d.write("data/Tunebank.ini", "Test Disc\r\n\r\n; none\r\n\r\n");
                  d.write("data/HELP.RTF", "{\\rtf1 help}");
@@ -331,50 +317,49 @@ INSTANTIATE_TEST_SUITE_P(
              {{"data/Tunebank.ini:", Level::Warning,
                "DATA\\Tunebank.ini is named data/Tunebank.ini"}}},
         Case{"help_missing",
-             [](const Disc& d) { d.remove("HELP.RTF"); },
+             [](const TempDir& d) { d.remove("HELP.RTF"); },
              {{"HELP.RTF:", Level::Warning, "no help page"}}},
         Case{"background_not_a_picture",
-             [](const Disc& d) { d.write("BG_TBNK.BMP", "not a picture"); },
+             [](const TempDir& d) { d.write("BG_TBNK.BMP", "not a picture"); },
              {{"BG_TBNK.BMP:", Level::Error, "not a picture"}}},
         Case{"cover_holds_png_data",
-             [](const Disc& d) { d.write("ALBUM.BMP", png(64, 64)); },
+             [](const TempDir& d) { d.write("ALBUM.BMP", png(64, 64)); },
              {{"Tunebank.ini:3:", Level::Warning, "cover ALBUM.BMP holds PNG data"}}},
         Case{"cover_holds_jpeg_data",
-             [](const Disc& d) { d.write("ALBUM.BMP", encoded(64, 64, "JPEG")); },
+             [](const TempDir& d) { d.write("ALBUM.BMP", encoded(64, 64, "JPEG")); },
              {{"Tunebank.ini:3:", Level::Warning, "cover ALBUM.BMP holds JPEG data"}}},
         Case{"background_holds_png_data",
-             [](const Disc& d) { d.write("BG_TBNK.BMP", png(400, 150)); },
+             [](const TempDir& d) { d.write("BG_TBNK.BMP", png(400, 150)); },
              {{"BG_TBNK.BMP:", Level::Warning, "holds PNG data"}}},
         Case{"playlist_line_with_forward_slashes",
-             [](const Disc& d) { d.write("ALBUM.M3U", "ALBUM/one.wav\r\n"); },
+             [](const TempDir& d) { d.write("ALBUM.M3U", "ALBUM/one.wav\r\n"); },
              {{"ALBUM.M3U:1:", Level::Warning, "shows the folder too"}}},
         // 16 columns are supported, but 16 x 2040 twips are 2176 pixels across.
         Case{"column_request_sixteen_is_supported_but_wide",
-             [](const Disc& d) { d.write("Tunebank.ini", "Test Disc\r\n16\r\nALBUM\r\n"); },
+             [](const TempDir& d) { d.write("Tunebank.ini", "Test Disc\r\n16\r\nALBUM\r\n"); },
              {{"Tunebank.ini:2:", Level::Warning, "the window is 2176 x 181 pixels"}}},
         // Two columns of 24 places: 12 rows, 23835 twips down.
         Case{"window_taller_than_a_small_screen",
-             [](const Disc& d) {
+             [](const TempDir& d) {
                  d.write("Tunebank.ini", "Test Disc\r\n2\r\nALBUM\r\n" + emptyLines(23));
              },
              {{"Tunebank.ini:2:", Level::Warning, "the window is 272 x 1589 pixels"}}},
         Case{"window_of_the_column_rule_fits",
-             [](const Disc& d) {
-                 d.write("Tunebank.ini", "Test Disc\r\n\r\nALBUM\r\n" + emptyLines(23));
-             },
+             [](const TempDir&
+                    d) { d.write("Tunebank.ini", "Test Disc\r\n\r\nALBUM\r\n" + emptyLines(23)); },
              {}},
         Case{"background_is_fine",
-             [](const Disc& d) { d.write("BG_TBNK.BMP", bmp(400, 150)); },
+             [](const TempDir& d) { d.write("BG_TBNK.BMP", bmpFile(400, 150)); },
              {}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(CheckCannotLook, ExitsWithTwoAndListsNothing) {
-    Disc disc;
+    TempDir disc;
     disc.write("afile", "x");
-    for (const std::string& args :
-         {"'" + (disc.root / "missing").string() + "'", "'" + (disc.root / "afile").string() + "'",
-          std::string(), std::string("--bogus '") + disc.root.string() + "'",
-          std::string("--format xml '") + disc.root.string() + "'"}) {
+    for (const std::string& args : {"'" + (disc.path() / "missing").string() + "'",
+                                    "'" + (disc.path() / "afile").string() + "'", std::string(),
+                                    std::string("--bogus '") + disc.path().string() + "'",
+                                    std::string("--format xml '") + disc.path().string() + "'"}) {
         const CheckRun run = runCheck(args);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_TRUE(run.lines.empty()) << args << joined(run.lines);
@@ -382,22 +367,22 @@ TEST(CheckCannotLook, ExitsWithTwoAndListsNothing) {
 }
 
 TEST(CheckLevels, StrictCountsWarningsButNeverNotes) {
-    Disc disc;
-    disc.makeClean();
+    TempDir disc;
+    makeClean(disc);
     disc.remove("ALBUM.RTF");
-    EXPECT_EQ(runCheck("--strict '" + disc.root.string() + "'").status, 0);
+    EXPECT_EQ(runCheck("--strict '" + disc.path().string() + "'").status, 0);
     disc.write("ALBUM.M3U", "ALBUM/one.wav\r\n");
     EXPECT_EQ(runCheck(disc).status, 0);
-    EXPECT_EQ(runCheck("--strict '" + disc.root.string() + "'").status, 1);
+    EXPECT_EQ(runCheck("--strict '" + disc.path().string() + "'").status, 1);
 }
 
 TEST(CheckJson, GivesFileLineLevelAndMessageOfEachFinding) {
-    Disc disc;
-    disc.makeClean();
+    TempDir disc;
+    makeClean(disc);
     disc.remove("ALBUM.RTF");
     disc.write("ALBUM.M3U", "ALBUM\\one.wav\r\nALBUM\\gone.wav\r\n");
     disc.remove("HELP.RTF");
-    const CheckRun run = runCheck("--format json '" + disc.root.string() + "'");
+    const CheckRun run = runCheck("--format json '" + disc.path().string() + "'");
     EXPECT_EQ(run.status, 1);
     std::string text;
     for (const auto& l : run.lines) {
@@ -425,20 +410,21 @@ TEST(CheckJson, GivesFileLineLevelAndMessageOfEachFinding) {
 }
 
 TEST(CheckJson, CleanDiscIsAnEmptyArray) {
-    Disc disc;
-    disc.makeClean();
-    const CheckRun run = runCheck("--format json '" + disc.root.string() + "'");
+    TempDir disc;
+    makeClean(disc);
+    const CheckRun run = runCheck("--format json '" + disc.path().string() + "'");
     EXPECT_EQ(run.status, 0);
     ASSERT_EQ(run.lines.size(), 1u);
     EXPECT_EQ(run.lines[0], "[]");
 }
 
 TEST(CheckPreview, DrawsTheWindowAsItOpens) {
-    Disc disc;
-    disc.makeClean();
-    disc.write("ALBUM.BMP", bmp(64, 64, 10, 200, 90));
-    const fs::path png = disc.root / "preview.png";
-    ASSERT_EQ(runCheck("--preview '" + png.string() + "' '" + disc.root.string() + "'").status, 0);
+    TempDir disc;
+    makeClean(disc);
+    disc.write("ALBUM.BMP", bmpFile(64, 64, 10, 200, 90));
+    const fs::path png = disc.path() / "preview.png";
+    ASSERT_EQ(runCheck("--preview '" + png.string() + "' '" + disc.path().string() + "'").status,
+              0);
     const QImage image(QString::fromStdString(png.string()));
     ASSERT_FALSE(image.isNull());
     // Three columns and one row: the client area of 6120 x 2715 twips less the frame.
@@ -449,23 +435,24 @@ TEST(CheckPreview, DrawsTheWindowAsItOpens) {
 }
 
 TEST(CheckPreview, ExitsWithTwoWhenThePictureCannotBeWritten) {
-    Disc disc;
-    disc.makeClean();
-    const fs::path png = disc.root / "no such folder" / "preview.png";
-    EXPECT_EQ(runCheck("--preview '" + png.string() + "' '" + disc.root.string() + "'").status, 2);
+    TempDir disc;
+    makeClean(disc);
+    const fs::path png = disc.path() / "no such folder" / "preview.png";
+    EXPECT_EQ(runCheck("--preview '" + png.string() + "' '" + disc.path().string() + "'").status,
+              2);
 }
 
 TEST(CheckWritesNothing, LeavesTheDiscAsItWas) {
-    Disc disc;
-    disc.makeClean();
+    TempDir disc;
+    makeClean(disc);
     disc.remove("ALBUM.M3U");
     std::vector<fs::path> before;
-    for (const auto& e : fs::recursive_directory_iterator(disc.root)) {
+    for (const auto& e : fs::recursive_directory_iterator(disc.path())) {
         before.push_back(e.path());
     }
     ASSERT_EQ(runCheck(disc).status, 1);
     std::vector<fs::path> after;
-    for (const auto& e : fs::recursive_directory_iterator(disc.root)) {
+    for (const auto& e : fs::recursive_directory_iterator(disc.path())) {
         after.push_back(e.path());
     }
     std::sort(before.begin(), before.end());

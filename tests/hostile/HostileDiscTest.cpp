@@ -166,6 +166,19 @@ const DiscCase discCases[] = {
          EXPECT_EQ(m.window.AlbumSlots[0].PlaylistFile.size(), (std::size_t{10} << 20) + 4);
          EXPECT_EQ(m.shownTiles(), std::vector<int>{0});
      }},
+    // Longer than any path a system can name, so looked up as a whole, not folder by folder;
+    // A, a link to the disc itself, would match each a ignoring case.
+    {"million_folders_deep_slot_line",
+     [](TempDir& d) {
+         d.write("Tunebank.ini", catalogue(repeated("a\\", 1'000'000) + "ROCK\r\n"));
+         d.link("A", ".");
+     },
+     [](Menu& m) {
+         EXPECT_EQ(m.window.AlbumSlots[0].Title, NotFound);
+         EXPECT_EQ(m.shownTiles(), std::vector<int>{0});
+         m.window.Image1[0].click();
+         EXPECT_TRUE(m.launcher.launches().empty());
+     }},
     {"million_line_catalogue",
      [](TempDir& d) { d.write("Tunebank.ini", catalogue(repeated("X\n", 1'000'000))); },
      [](Menu& m) {
@@ -329,6 +342,21 @@ const DiscCase discCases[] = {
          m.window.Label1[0].click();
          ASSERT_EQ(m.window.lstList.listCount(), 1);
          EXPECT_EQ(m.window.lstList.items()[0].size(), (std::size_t{10} << 20) - 4);
+     }},
+    {"million_folders_deep_playlist_line",
+     [](TempDir& d) {
+         d.write("Tunebank.ini", rock);
+         d.write("ROCK.M3U", repeated("a\\", 1'000'000) + "song.mp3\r\n");
+         d.link("A", ".");
+     },
+     [](Menu& m) {
+         frmMP3& w = m.window;
+         w.Label1[0].click();
+         w.lstList.setListIndex(0);
+         w.lstList.dblClick();
+         ASSERT_EQ(m.launcher.launches().size(), 1u);
+         // What the native launcher would ask for: no such file.
+         EXPECT_FALSE(m.fs.isFile(m.launcher.launches()[0].argument));
      }},
     {"playlist_lines_with_nul_and_invalid_utf8",
      [](TempDir& d) {

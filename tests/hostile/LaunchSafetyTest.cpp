@@ -152,7 +152,8 @@ protected:
         }
         disc.write("Tunebank.ini", cat);
         disc.folder("winamp");
-        disc.link("winamp/winamp.exe", TUNEBANK_ARGV_RECORDER);
+        // A copy: a link off the disc would not be started.
+        std::filesystem::copy_file(TUNEBANK_ARGV_RECORDER, disc.path() / "winamp/winamp.exe");
         recordDir = (disc.path() / "records").string();
         disc.folder("records");
         ::setenv("TUNEBANK_RECORD_DIR", recordDir.c_str(), 1);

@@ -53,7 +53,7 @@ def make_disc(root):
     put("HELP.RTF", rtf)
     # The player does nothing, so what is traced is the menu's own doing.
     os.makedirs(os.path.join(root, "winamp"))
-    os.symlink(shutil.which("true"), os.path.join(root, "winamp", "winamp.exe"))
+    shutil.copy(shutil.which("true"), os.path.join(root, "winamp", "winamp.exe"))
 
 
 def writes(log, allowed):

@@ -2,7 +2,8 @@
 """Runs the Qt handler tour on hostile discs: each run must finish the tour, within the CTest
 timeout, and stay under a memory bound.
 
-usage: qt_hostile_tour.py TOUR-PROGRAM [BMP-CORPUS-FOLDER]"""
+usage: qt_hostile_tour.py TOUR-PROGRAM [BMP-CORPUS-FOLDER]
+QT_TOUR_ONLY=TEXT runs only the cases whose name holds TEXT."""
 
 import os
 import shutil
@@ -30,15 +31,74 @@ def bmp_claiming(width, height):
     return header + info + b"\x80" * 64
 
 
-def png_of_zeros(side):
-    """A real PNG whose pixels would take side * side * 4 bytes decoded, in about a megabyte."""
+def png_of_zeros(width, height):
+    """A real PNG whose pixels would take width * height * 4 bytes decoded, in little space."""
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    row = b"\0" * (side * 3 + 1)
-    packer = zlib.compressobj(1)
-    pixels = b"".join(packer.compress(row) for _ in range(side)) + packer.flush()
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0))
+    row = b"\0" * (width * 3 + 1)
+    packer = zlib.compressobj(9)
+    pixels = b"".join(packer.compress(row) for _ in range(height)) + packer.flush()
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
             + chunk(b"IDAT", pixels) + chunk(b"IEND", b""))
+
+
+def gif_of_nothing(width, height):
+    """A GIF that states width x height and holds no pixels: a decoder still makes the picture."""
+    return (b"GIF89a" + struct.pack("<HHBBB", width, height, 0, 0, 0)
+            + b"," + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x02\x02\x44\x01\x00;")
+
+
+class Bits:
+    """Entropy-coded JPEG data: bits packed from the top, 0xFF followed by a stuffed 0x00."""
+    def __init__(self):
+        self.out, self.acc, self.n = bytearray(), 0, 0
+
+    def put(self, value, count):
+        for k in range(count - 1, -1, -1):
+            self.acc = (self.acc << 1) | ((value >> k) & 1)
+            self.n += 1
+            if self.n == 8:
+                self.out.append(self.acc)
+                if self.acc == 0xFF:
+                    self.out.append(0)
+                self.acc, self.n = 0, 0
+
+    def done(self):
+        while self.n:
+            self.put(1, 1)
+        return bytes(self.out)
+
+
+def jpeg_of_scans(width, height, scans):
+    """A grey progressive JPEG: its DC scan, then scans of the other coefficients that hold
+    nothing (runs of empty blocks); each still has the decoder visit every block."""
+    def segment(marker, data):
+        return b"\xff" + bytes([marker]) + struct.pack(">H", len(data) + 2) + data
+    blocks = ((width + 7) // 8) * ((height + 7) // 8)
+    dc = Bits()
+    dc.out = bytearray(blocks // 8)  # a difference of 0 in every block: the one DC code, "0"
+    dc.put(0, blocks % 8)
+    ac = Bits()
+    left = blocks
+    while left >= 1 << 14:
+        run = min(left, (1 << 15) - 1)
+        ac.put(0, 1)  # EOB14, "0", then the run's low 14 bits
+        ac.put(run - (1 << 14), 14)
+        left -= run
+    for _ in range(left):
+        ac.put(0b10, 2)  # EOB0: one empty block
+    ac_scan = segment(0xDA, bytes([1, 1, 0x01, 1, 63, 0])) + ac.done()
+    return (b"\xff\xd8" + segment(0xDB, b"\0" + b"\x01" * 64)
+            + segment(0xC2, struct.pack(">BHHB", 8, height, width, 1) + b"\x01\x11\x00")
+            + segment(0xC4, b"\x00" + bytes([1] + [0] * 15) + b"\x00")
+            + segment(0xC4, b"\x11" + bytes([1, 1] + [0] * 14) + b"\xe0\x00")
+            + segment(0xDA, bytes([1, 1, 0x00, 0, 0, 0])) + dc.done()
+            + ac_scan * scans + b"\xff\xd9")
+
+
+def rtf_of_pictures(picture, count, kind="pngblip"):
+    pict = "{\\pict\\" + kind + " " + picture.hex() + "}"
+    return "{\\rtf1 " + (pict + "\\par ") * count + "}"
 
 
 def cases(corpus):
@@ -66,7 +126,31 @@ def cases(corpus):
         write(d, "ROCK.BMP", bmp_claiming(30000, 30000)), write(d, "BG_TBNK.BMP", bmp_claiming(30000, -30000)))
     yield "png_named_bmp", lambda d: write(
         d, "ROCK.BMP", b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR" + struct.pack(">II", 30000, 30000) + b"\x08\x02\0\0\0")
-    big = png_of_zeros(12000)
+    yield "hundred_thousand_empty_paragraphs_in_notes", lambda d: write(
+        d, "ROCK.RTF", "{\\rtf1 " + "\\par " * 100000 + "}")
+    yield "four_million_empty_paragraphs_in_notes", lambda d: write(
+        d, "ROCK.RTF", "{\\rtf1 " + "\\par " * 4000000 + "}")
+    yield "rows_of_four_thousand_cells_in_notes", lambda d: write(
+        d, "ROCK.RTF", "{\\rtf1 " + ("\\trowd" + "\\cellx100" * 4000 + "\\intbl " + "x\\cell " * 4000
+                                   + "\\row ") * 640 + "}")
+    yield "a_million_table_rows_in_help", lambda d: write(
+        d, "HELP.RTF", "{\\rtf1 " + "\\trowd\\cellx100\\cellx200\\intbl a\\cell b\\cell\\row " * 1000000 + "}")
+    wide = png_of_zeros(16384, 2048)
+    catalogue_of_24 = "Covers\r\n0\r\n" + "".join(f"A{i}\r\n" for i in range(24))
+    yield "twenty_four_covers_and_background_of_16384_by_2048", lambda d: (
+        write(d, "Tunebank.ini", catalogue_of_24), write(d, "BG_TBNK.BMP", wide),
+        [write(d, f"A{i}.BMP", wide) for i in range(24)])
+    gif = gif_of_nothing(16384, 2048)
+    yield "twenty_four_gif_covers_of_16384_by_2048_named_bmp", lambda d: (
+        write(d, "Tunebank.ini", catalogue_of_24), write(d, "BG_TBNK.BMP", gif),
+        [write(d, f"A{i}.BMP", gif) for i in range(24)])
+    yield "twenty_pictures_of_16384_by_2048_in_notes", lambda d: write(
+        d, "ROCK.RTF", rtf_of_pictures(wide, 20))
+    yield "jpeg_cover_of_10000_scans", lambda d: write(d, "ROCK.BMP", jpeg_of_scans(16384, 2048, 10000))
+    scans = rtf_of_pictures(jpeg_of_scans(16384, 2048, 100000), 1, "jpegblip")
+    yield "jpeg_of_100000_scans_in_notes_and_help", lambda d: (
+        write(d, "ROCK.RTF", scans), write(d, "HELP.RTF", scans))
+    big = png_of_zeros(12000, 12000)
     big_rtf = "{\\rtf1{\\pict\\pngblip\\picw12000\\pich12000 " + big.hex() + "}}"
     yield "real_png_of_12000_squared_as_cover_and_background", lambda d: (
         write(d, "ROCK.BMP", big), write(d, "BG_TBNK.BMP", big))
@@ -116,7 +200,8 @@ def main():
         print(__doc__)
         return 2
     corpus = sys.argv[2] if len(sys.argv) == 3 else None
-    results = [run(sys.argv[1], name, change) for name, change in cases(corpus)]
+    only = os.environ.get("QT_TOUR_ONLY", "")
+    results = [run(sys.argv[1], name, change) for name, change in cases(corpus) if only in name]
     print(f"qt_hostile_tour: {results.count(True)} passed, {results.count(False)} failed")
     return 0 if all(results) else 1
 

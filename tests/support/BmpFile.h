@@ -5,8 +5,9 @@
 
 namespace tb::testing {
 
-// An uncompressed 24-bit BMP of the given size, grey all over.
-inline std::string bmpFile(int width, int height) {
+// An uncompressed 24-bit BMP of the given size in one colour, grey unless told.
+inline std::string bmpFile(int width, int height, std::uint8_t red = 0x80,
+                           std::uint8_t green = 0x80, std::uint8_t blue = 0x80) {
     const int rowBytes = (width * 3 + 3) / 4 * 4;
     const auto pixels = static_cast<std::uint32_t>(rowBytes * height);
     std::string b;
@@ -30,7 +31,19 @@ inline std::string bmpFile(int width, int height) {
     put(2835, 4);
     put(0, 4);
     put(0, 4);
-    b.append(pixels, '\x80');
+    const std::string row = [&] {
+        std::string pixel{static_cast<char>(blue), static_cast<char>(green),
+                          static_cast<char>(red)};
+        std::string r;
+        for (int x = 0; x < width; ++x) {
+            r += pixel;
+        }
+        r.resize(static_cast<std::size_t>(rowBytes), '\0');
+        return r;
+    }();
+    for (int y = 0; y < height; ++y) {
+        b += row;
+    }
     return b;
 }
 

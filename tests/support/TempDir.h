@@ -24,6 +24,7 @@ public:
 
     std::filesystem::path write(const std::string& rel, std::string_view bytes) const;
     std::filesystem::path folder(const std::string& rel) const;
+    void remove(const std::string& rel) const { std::filesystem::remove_all(path_ / rel); }
     void link(const std::string& rel, const std::filesystem::path& target) const;
     void fifo(const std::string& rel) const;
     // A file of size bytes that holds only head, without taking the space.

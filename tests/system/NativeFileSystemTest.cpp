@@ -64,6 +64,33 @@ TEST_F(NativeFileSystemTest, ExactNameWinsOverOtherCases) {
     EXPECT_EQ(fs.read(disc("pOP.M3U"), 100)->bytes, "upper");
 }
 
+TEST_F(NativeFileSystemTest, LinksAndParentFoldersAreWalkedIgnoringCase) {
+    dir.write("sub/rock.m3u", "x");
+    std::filesystem::create_directory_symlink(".", dir.path() / "Loop");
+    // As deep as the system follows links; each Loop is the disc's own folder again.
+    std::string deep;
+    std::string native = dir.path().string();
+    for (int i = 0; i < 30; ++i) {
+        deep += "LOOP\\SUB\\..\\";
+        native += "/Loop/sub/..";
+    }
+    EXPECT_TRUE(fs.isFile(disc(deep + "SUB\\ROCK.M3U")));
+    EXPECT_EQ(fs.nativePath(disc(deep + "SUB\\ROCK.M3U")), native + "/sub/rock.m3u");
+}
+
+TEST_F(NativeFileSystemTest, PathLongerThanAnySystemNamesIsNoFile) {
+    dir.write("sub/rock.m3u", "x");
+    std::string longer;
+    while (longer.size() < 4096) {
+        longer += "SUB\\..\\";
+    }
+    const std::string path = disc(longer + "SUB\\ROCK.M3U");
+    EXPECT_FALSE(fs.isFile(path));
+    EXPECT_FALSE(fs.read(path, 100));
+    // Not looked up folder by folder: named as written.
+    EXPECT_EQ(fs.nativePath(path), NativeFileSystem::mappedPath(path));
+}
+
 TEST_F(NativeFileSystemTest, OnlyOrdinaryFilesAreFiles) {
     dir.folder("Tunebank.ini");
     dir.write("real.m3u", "x");

@@ -2,16 +2,21 @@
 // stand-ins for the desktop's openers on a PATH of the test's own.
 #include "system/NativeLauncher.h"
 
+#include "support/DiscFileSystem.h"
 #include "support/TempDir.h"
 #include "system/NativeFileSystem.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -63,7 +68,7 @@ protected:
     std::string onDisc(const std::string& rel) const { return disc.discPath() + "\\" + rel; }
 
     TempDir disc;
-    NativeFileSystem files;
+    testing::DiscFileSystem files{disc.path().string()};
     std::vector<std::string> reports;
     NativeLauncher launcher{files, [this](const std::string& m) { reports.push_back(m); }};
 
@@ -193,6 +198,133 @@ TEST_F(NativeLauncherTest, OpenerResultIsTheLaunchResult) {
         }
         if (c.used == nullptr || std::string(c.used) == "gio") {
             EXPECT_FALSE(fs::exists(disc.path() / "xdg-open.args"));
+        }
+    }
+}
+
+// A player script that writes a file named ran beside the playlist it was given.
+constexpr const char* MarkingPlayer = "#!/bin/sh\n: > \"${1%/*}/ran\"\n";
+
+TEST_F(NativeLauncherTest, OnlyTheDiscsOwnProgramRuns) {
+    // Off the disc, but of the same file system: what a link may not lead to.
+    TempDir elsewhere;
+    makeExecutable(elsewhere.write("winamp.exe", MarkingPlayer));
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        bool runs;
+        const char* why; // in the report, when it does not run
+    };
+    const Case cases[] = {
+        {"LinkToAShell",
+         [&] { fs::create_symlink("/bin/sh", disc.folder("winamp") / "winamp.exe"); }, false,
+         "leads off the disc"},
+        {"LinkToAProgramBesideTheDisc",
+         [&] {
+             fs::create_symlink(elsewhere.path() / "winamp.exe",
+                                disc.folder("winamp") / "winamp.exe");
+         },
+         false, "leads off the disc"},
+        {"FolderLinkOffTheDisc",
+         [&] { fs::create_directory_symlink(elsewhere.path(), disc.path() / "winamp"); }, false,
+         "leads off the disc"},
+        {"LinkWithinTheDisc",
+         [&] {
+             makeExecutable(disc.write("player/real", MarkingPlayer));
+             fs::create_symlink("../player/real", disc.folder("winamp") / "winamp.exe");
+         },
+         true, nullptr},
+        {"ProgramOnTheDisc",
+         [&] { makeExecutable(disc.write("winamp/winamp.exe", MarkingPlayer)); }, true, nullptr},
+    };
+    fakeOpener("gio", 0);
+    onlyFakeOpeners();
+    disc.write("ROCK.M3U", ": > \"${0%/*}/ran\"\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(disc.path() / "winamp");
+        fs::remove(disc.path() / "gio.args");
+        fs::remove(disc.path() / "ran");
+        reports.clear();
+        c.make();
+        ASSERT_TRUE(launcher.launch(onDisc("winamp\\winamp.exe"), onDisc("ROCK.M3U")));
+        if (c.runs) {
+            EXPECT_TRUE(waitFor(disc.path() / "ran"));
+            EXPECT_FALSE(fs::exists(disc.path() / "gio.args"));
+            EXPECT_TRUE(reports.empty()) << reports.front();
+        } else {
+            EXPECT_EQ(readAll(disc.path() / "gio.args"),
+                      "open\n" + (disc.path() / "ROCK.M3U").string() + "\n");
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_NE(reports[0].find(c.why), std::string::npos) << reports[0];
+        }
+    }
+}
+
+// A tmpfs mounted for the test, and unmounted with it; only root may mount.
+class Mount {
+public:
+    Mount(const fs::path& at, unsigned long flags) : at_(at) {
+        ok_ = ::mount("tunebank-test", at.c_str(), "tmpfs", flags, "size=1m") == 0;
+    }
+    ~Mount() {
+        if (ok_) {
+            ::umount2(at_.c_str(), MNT_DETACH);
+        }
+    }
+    Mount(const Mount&) = delete;
+    Mount& operator=(const Mount&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    fs::path at_;
+    bool ok_ = false;
+};
+
+TEST_F(NativeLauncherTest, NoProgramRunsFromADiscMountedNoexec) {
+    struct Case {
+        const char* name;
+        unsigned long flags;
+        bool link; // winamp.exe a link to a shell instead of the player itself
+        bool runs;
+    };
+    const Case cases[] = {
+        {"ProgramOnANoexecDisc", MS_NOEXEC, false, false},
+        {"LinkToAShellOnANoexecDisc", MS_NOEXEC, true, false},
+        {"ProgramOnADiscThatAllowsPrograms", 0, false, true},
+    };
+    fakeOpener("gio", 0);
+    onlyFakeOpeners();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path start = disc.folder(c.name);
+        const Mount mount(start, c.flags);
+        if (!mount.ok()) {
+            GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+        }
+        testing::DiscFileSystem startedThere(start.string());
+        NativeLauncher there{startedThere, [this](const std::string& m) { reports.push_back(m); }};
+        reports.clear();
+        fs::remove(disc.path() / "gio.args");
+        std::ofstream(start / "ROCK.M3U") << ": > \"${0%/*}/ran\"\n";
+        fs::create_directories(start / "winamp");
+        if (c.link) {
+            fs::create_symlink("/bin/sh", start / "winamp" / "winamp.exe");
+        } else {
+            std::ofstream(start / "winamp" / "winamp.exe") << MarkingPlayer;
+            makeExecutable(start / "winamp" / "winamp.exe");
+        }
+        const std::string rel = TempDir::toDisc(start.string()) + "\\";
+        ASSERT_TRUE(there.launch(rel + "winamp\\winamp.exe", rel + "ROCK.M3U"));
+        if (c.runs) {
+            EXPECT_TRUE(waitFor(start / "ran"));
+            EXPECT_TRUE(reports.empty()) << reports.front();
+        } else {
+            EXPECT_EQ(readAll(disc.path() / "gio.args"),
+                      "open\n" + (start / "ROCK.M3U").string() + "\n");
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_NE(reports[0].find(c.link ? "leads off the disc" : "noexec"), std::string::npos)
+                << reports[0];
         }
     }
 }

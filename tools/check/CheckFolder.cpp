@@ -44,7 +44,8 @@ void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message) 
 
 FolderCheck checkFolder(const std::string& folder, const std::optional<std::string>& previewPng) {
     StartedIn fs(folder);
-    QtPictureLoader pictures(fs);
+    // What it withholds is listed with the findings.
+    QtPictureLoader pictures(fs, [](const std::string&) {});
     const QtFormView* shownBy = nullptr;
     DiscCheck check(fs, pictures, [&shownBy](const Label& caption) {
         return tb::captionFits(*shownBy, caption);

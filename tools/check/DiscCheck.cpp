@@ -154,6 +154,10 @@ void DiscCheck::checkEntry(int slot, int line, const std::string& text) {
             report(Level::Error, catalogueShown_, line,
                    "cover " + album.PictureFile +
                        " is not a picture the menu can read: the tile shows an empty frame");
+        } else if (!cover.picture()->withheld().empty()) {
+            report(Level::Error, catalogueShown_, line,
+                   "cover " + album.PictureFile + " is " + cover.picture()->withheld() +
+                       ": the tile shows an empty frame");
         } else if (cover.width() > CoverRoomWidth || cover.height() > CoverRoomHeight) {
             report(Level::Warning, catalogueShown_, line,
                    "cover " + album.PictureFile + " is " + pixels(cover.width()) + " x " +
@@ -265,6 +269,10 @@ void DiscCheck::checkDiscFiles() {
         if (window_->picture() == nullptr) {
             report(Level::Error, shown(background), 0,
                    "is not a picture the menu can read: the window keeps its plain background");
+        } else if (!window_->picture()->withheld().empty()) {
+            report(Level::Error, shown(background), 0,
+                   "is " + window_->picture()->withheld() +
+                       ": the window keeps its plain background");
         }
     }
 }

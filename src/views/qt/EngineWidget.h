@@ -64,9 +64,9 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* event) override {
-        this->view().keyPressed(control(), event);
+        const bool taken = this->view().keyPressed(control(), event);
         // The handler may have hidden the widget; a hidden one takes no more keys.
-        if (this->isVisible()) {
+        if (!taken && this->isVisible()) {
             QBase::keyPressEvent(event);
         }
         event->accept();

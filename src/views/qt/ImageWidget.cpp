@@ -1,4 +1,5 @@
 #include "EngineWidget.h"
+#include "FocusFrame.h"
 #include "QtPicture.h"
 #include "forms/Image.h"
 
@@ -8,7 +9,8 @@ namespace tb {
 namespace {
 
 // A picture control: its picture from the top-left corner at its own size, and its border.
-// Without a readable picture it stays empty at its size.
+// Without a readable picture it stays empty at its size. A tile's cover shows the keyboard's
+// focus frame.
 class ImageWidget final : public EngineWidget<QWidget, Image> {
 public:
     using EngineWidget::EngineWidget;
@@ -25,6 +27,9 @@ protected:
             p.setPen(QPen(palette().color(QPalette::Shadow), 1));
             p.setBrush(Qt::NoBrush);
             p.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+        if (hasFocus()) {
+            drawFocusFrame(p, rect(), palette());
         }
     }
 };

@@ -1,5 +1,6 @@
 #include "CaptionLayout.h"
 #include "EngineWidget.h"
+#include "FocusFrame.h"
 #include "QtColours.h"
 #include "forms/Label.h"
 
@@ -10,7 +11,8 @@ namespace tb {
 namespace {
 
 // A label: its caption with access keys and line breaks (CaptionLayout); a transparent label
-// draws nothing behind the text but still takes the mouse.
+// draws nothing behind the text but still takes the mouse. A tile's caption shows the keyboard's
+// focus frame.
 class LabelWidget final : public EngineWidget<QWidget, Label> {
 public:
     using EngineWidget::EngineWidget;
@@ -34,6 +36,10 @@ protected:
         }
         if (control().borderStyle() != 0) {
             qDrawShadePanel(&p, rect(), pal, true, CaptionBorderPixels);
+        }
+        // Under the text, which it must not hide.
+        if (hasFocus()) {
+            drawFocusFrame(p, rect(), pal);
         }
         if (control().caption().empty()) {
             return;

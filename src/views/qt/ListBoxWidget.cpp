@@ -53,6 +53,15 @@ public:
     }
 
 protected:
+    void focusInEvent(QFocusEvent* event) override {
+        EngineWidget::focusInEvent(event);
+        // Qt makes the first line current without selecting it, so the first arrow key would
+        // select the second; with no line current, it selects the first.
+        if (!selectionModel()->hasSelection()) {
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        }
+    }
+
     void qtDoubleClick(QMouseEvent* event) override {
         // The press selects the line under the pointer before the handler reads the selection.
         const QModelIndex index = indexAt(event->position().toPoint());

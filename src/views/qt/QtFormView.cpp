@@ -1,5 +1,6 @@
 #include "QtFormView.h"
 
+#include "AccessibleControls.h"
 #include "CaptionFont.h"
 #include "CaptionText.h"
 #include "QtColours.h"
@@ -109,6 +110,7 @@ bool firstButtonDown(const QMouseEvent& e) {
 } // namespace
 
 QtFormView::QtFormView(Form& form, QWidget* parent) : QWidget(parent), form_(form) {
+    installAccessibleControls();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     setFont(captionFont(QApplication::font(), CaptionBoxPixels));
@@ -163,21 +165,29 @@ QtFormView::~QtFormView() {
 }
 
 std::unique_ptr<ControlWidget> QtFormView::makeWidget(Control& c) {
-    switch (c.kind()) {
-    case ControlKind::Label:
-        return makeLabelWidget(*this, c, this);
-    case ControlKind::Image:
-        return makeImageWidget(*this, c, this);
-    case ControlKind::ListBox:
-        return makeListBoxWidget(*this, c, this);
-    case ControlKind::TextBox:
-        return makeTextBoxWidget(*this, c, this);
-    case ControlKind::CommandButton:
-        return makeButtonWidget(*this, c, this);
-    case ControlKind::RichTextBox:
-        return makeRichTextWidget(*this, c, this);
+    const WidgetMaker maker = [&c] {
+        switch (c.kind()) {
+        case ControlKind::Label:
+            return makeLabelWidget;
+        case ControlKind::Image:
+            return makeImageWidget;
+        case ControlKind::ListBox:
+            return makeListBoxWidget;
+        case ControlKind::TextBox:
+            return makeTextBoxWidget;
+        case ControlKind::CommandButton:
+            return makeButtonWidget;
+        case ControlKind::RichTextBox:
+            return makeRichTextWidget;
+        }
+        return makeLabelWidget;
+    }();
+    std::unique_ptr<ControlWidget> cw = maker(*this, c, this);
+    // A tile takes the focus from the keyboard only: a click on it moves no focus, as before.
+    if (isTilePart(form_, c)) {
+        cw->widget()->setFocusPolicy(Qt::TabFocus);
     }
-    return nullptr;
+    return cw;
 }
 
 ControlWidget& QtFormView::createWidget(std::size_t i) {
@@ -408,17 +418,24 @@ void QtFormView::applyControl(ControlWidget& cw, Property p) {
     case Property::Visible:
         w->setVisible(c.visible());
         break;
-    case Property::ToolTip:
-        w->setToolTip(QString::fromStdString(c.toolTipText()));
-        w->setAccessibleDescription(QString::fromStdString(c.toolTipText()));
+    case Property::ToolTip: {
+        const QString tip = QString::fromStdString(c.toolTipText());
+        w->setToolTip(tip);
+        // A tooltip may break its line; read aloud, that is a space.
+        QString description = tip;
+        description.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        w->setAccessibleDescription(description);
         break;
+    }
     case Property::Focus:
         break; // syncFocus
     default:
         cw.sync(p);
         break;
     }
-    if (p == Property::Caption || p == Property::Picture || p == Property::ToolTip) {
+    // The names follow what a control shows: a list's album, the box's page.
+    if (p == Property::Caption || p == Property::Picture || p == Property::ToolTip ||
+        p == Property::Items || p == Property::Content || p == Property::Visible) {
         updateAccessibleName(cw);
     }
 }
@@ -429,7 +446,10 @@ void QtFormView::updateAccessibleName(ControlWidget& cw) {
     if (name.empty() && cw.control().kind() == ControlKind::Label) {
         name = static_cast<const Label&>(cw.control()).caption();
     }
-    cw.widget()->setAccessibleName(captionAsPlainText(name));
+    const QString plain = captionAsPlainText(name);
+    if (cw.widget()->accessibleName() != plain) {
+        cw.widget()->setAccessibleName(plain);
+    }
 }
 
 void QtFormView::syncFocus() {
@@ -442,6 +462,8 @@ void QtFormView::syncFocus() {
         if (focusWidget() != target || !target->hasFocus()) {
             target->setFocus(Qt::OtherFocusReason);
         }
+    } else if (focused == nullptr && keyboardOnViewStop()) {
+        // The keyboard stays on its tile until the logic gives a control the focus.
     } else if (QWidget* had = focusWidget(); had != nullptr && had != this) {
         setFocus(Qt::OtherFocusReason);
     }
@@ -513,17 +535,143 @@ std::optional<int> QtFormView::keyAscii(const QKeyEvent& event) {
     return static_cast<int>(text[0].unicode());
 }
 
-void QtFormView::keyPressed(Control& control, QKeyEvent* event) {
+std::optional<NavigationKey> QtFormView::navigationKey(const QKeyEvent& event) {
+    struct Binding {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        NavigationKey to;
+    };
+    static constexpr Binding Bindings[] = {
+        {Qt::Key_Tab, Qt::NoModifier, NavigationKey::Next},
+        {Qt::Key_Tab, Qt::ShiftModifier, NavigationKey::Previous},
+        {Qt::Key_Backtab, Qt::NoModifier, NavigationKey::Previous},
+        {Qt::Key_Backtab, Qt::ShiftModifier, NavigationKey::Previous},
+        {Qt::Key_Left, Qt::NoModifier, NavigationKey::Left},
+        {Qt::Key_Right, Qt::NoModifier, NavigationKey::Right},
+        {Qt::Key_Up, Qt::NoModifier, NavigationKey::Up},
+        {Qt::Key_Down, Qt::NoModifier, NavigationKey::Down},
+        {Qt::Key_Home, Qt::NoModifier, NavigationKey::Home},
+        {Qt::Key_End, Qt::NoModifier, NavigationKey::End},
+        {Qt::Key_Return, Qt::NoModifier, NavigationKey::Enter},
+        {Qt::Key_Enter, Qt::NoModifier, NavigationKey::Enter},
+        {Qt::Key_Space, Qt::NoModifier, NavigationKey::Space},
+        {Qt::Key_Menu, Qt::NoModifier, NavigationKey::Menu},
+        {Qt::Key_F10, Qt::ShiftModifier, NavigationKey::Menu},
+        {Qt::Key_F1, Qt::NoModifier, NavigationKey::Help},
+    };
+    // The keypad's keys are the same keys.
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    for (const Binding& b : Bindings) {
+        if (b.key == event.key() && b.modifiers == modifiers) {
+            return b.to;
+        }
+    }
+    return std::nullopt;
+}
+
+bool QtFormView::keyPressed(Control& control, QKeyEvent* event) {
     if (const auto code = keyAscii(*event)) {
         runEvent([&] { control.keyPress(*code); });
     }
+    return navigate(&control, *event);
+}
+
+bool QtFormView::navigate(Control* at, const QKeyEvent& event) {
+    const std::optional<NavigationKey> key = navigationKey(event);
+    if (!key) {
+        return false;
+    }
+    if (Control* to = moveFocus(form_, at, *key)) {
+        if (QWidget* w = ensureWidget(*to); w != nullptr && w->isVisibleTo(this)) {
+            w->setFocus(*key == NavigationKey::Previous ? Qt::BacktabFocusReason
+                                                        : Qt::TabFocusReason);
+        }
+        return true;
+    }
+    // A held key plays an album once, not once for every repeat.
+    if (event.isAutoRepeat() && pressesSomething(*key)) {
+        return true;
+    }
+    bool pressed = false;
+    runEvent([&] { pressed = pressKey(form_, at, *key); });
+    return pressed;
+}
+
+void QtFormView::press(Control& at, NavigationKey key) {
+    runEvent([&] { pressKey(form_, &at, key); });
 }
 
 void QtFormView::focusEntered(Control& control) {
     if (applying() || form_.focusedControl() == &control) {
         return;
     }
-    runEvent([&] { control.setFocus(); });
+    runEvent([&] { focusStop(form_, control); });
+}
+
+void QtFormView::addKeyboardStop(QWidget* widget) {
+    viewStops_.emplace_back(widget);
+    widget->installEventFilter(this);
+}
+
+Control* QtFormView::controlOf(const QWidget* widget) const {
+    for (const auto& cw : widgets_) {
+        if (cw && cw->widget() == widget) {
+            return &cw->control();
+        }
+    }
+    return nullptr;
+}
+
+bool QtFormView::isTileWidget(const QWidget* widget) const {
+    const Control* c = controlOf(widget);
+    return c != nullptr && isTilePart(form_, *c);
+}
+
+bool QtFormView::keyboardOnViewStop() const {
+    const QWidget* w = focusWidget();
+    if (w == nullptr || !w->isVisibleTo(this)) {
+        return false;
+    }
+    return isTileWidget(w) || std::any_of(viewStops_.begin(), viewStops_.end(),
+                                          [w](const QPointer<QWidget>& stop) { return stop == w; });
+}
+
+bool QtFormView::focusNextPrevChild(bool next) {
+    // One ring for Tab and Shift+Tab: the form's stops, then the view's own widgets.
+    std::vector<QWidget*> ring;
+    for (Control* stop : keyboardStops(form_)) {
+        if (QWidget* w = ensureWidget(*stop); w != nullptr && w->isVisibleTo(this)) {
+            ring.push_back(w);
+        }
+    }
+    for (const QPointer<QWidget>& w : viewStops_) {
+        if (w != nullptr && w->isVisibleTo(this) && w->isEnabled()) {
+            ring.push_back(w);
+        }
+    }
+    if (ring.empty()) {
+        return false;
+    }
+    QWidget* to = stepInRing(ring, focusWidget(), next);
+    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void QtFormView::keyPressEvent(QKeyEvent* event) {
+    // The window itself holds the keyboard when no control or stop does.
+    if (!navigate(nullptr, *event)) {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+bool QtFormView::eventFilter(QObject* watched, QEvent* event) {
+    // A widget of the view's own that takes the keyboard takes it from the form's controls.
+    if (event->type() == QEvent::FocusIn && form_.focusedControl() != nullptr &&
+        std::any_of(viewStops_.begin(), viewStops_.end(),
+                    [watched](const QPointer<QWidget>& stop) { return stop == watched; })) {
+        runEvent([this] { form_.focusControl(nullptr); });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void QtFormView::textEdited(TextBox& box, const std::string& text) {

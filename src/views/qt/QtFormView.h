@@ -5,11 +5,15 @@
 // (FormObserver) and turns Qt's mouse, key and focus events into the engine's events. While an
 // event handler of the logic runs, the changes it makes are collected and applied once it returns,
 // so a handler that fills a list with 100,000 lines costs one update of the widget.
+// The keyboard also reaches the form's tiles (forms/KeyboardNavigation.h): their widgets take
+// the Qt focus, draw a focus frame and are buttons to a screen reader.
 
 #include "ControlWidget.h"
 #include "forms/Form.h"
+#include "forms/KeyboardNavigation.h"
 
 #include <QFont>
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -47,7 +51,8 @@ public:
     void mousePressed(Control& control, QWidget* source, QMouseEvent* event);
     void mouseReleased(Control& control, QWidget* source, QMouseEvent* event);
     void mouseDoubleClicked(Control& control, QWidget* source, QMouseEvent* event);
-    void keyPressed(Control& control, QKeyEvent* event);
+    // True when the key was the keyboard navigation's, which Qt's own handling then does not see.
+    bool keyPressed(Control& control, QKeyEvent* event);
     void focusEntered(Control& control);
     void textEdited(TextBox& box, const std::string& text);
     void listIndexChosen(ListBox& list, int index);
@@ -57,9 +62,19 @@ public:
     // Runs one event of the engine; the widgets catch up when the outermost one returns.
     void runEvent(const std::function<void()>& event);
 
+    // What a navigation key does at a stop, as one event (a screen reader's press is Enter).
+    void press(Control& at, NavigationKey key);
+    // A widget of the view's own, not a control's, that the keyboard reaches after the form's
+    // stops; it holds the keyboard as a tile does.
+    void addKeyboardStop(QWidget* widget);
+    // The widget draws a tile's cover or caption.
+    bool isTileWidget(const QWidget* widget) const;
+
     // The character code a key press types, as the engine's KeyPress passes it; none for keys
     // that type nothing.
     static std::optional<int> keyAscii(const QKeyEvent& event);
+    // The navigation key a key press is; none for the others.
+    static std::optional<NavigationKey> navigationKey(const QKeyEvent& event);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -67,6 +82,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void formChanged(Form& form, Property p) override;
@@ -85,6 +103,11 @@ private:
     ControlWidget& createWidget(std::size_t i);
     void updateTabOrder();
     ControlWidget* madeWidget(const Control& control) const;
+    Control* controlOf(const QWidget* widget) const;
+    // Moves the keyboard or raises what the key stands for; false when it means nothing at.
+    bool navigate(Control* at, const QKeyEvent& event);
+    // A tile or a widget of the view's own holds the keyboard, outside the engine's focus.
+    bool keyboardOnViewStop() const;
 
     struct Press {
         Control* control = nullptr; // null for the form itself
@@ -96,6 +119,7 @@ private:
     // In the form's creation order; null for a control not shown yet.
     std::vector<std::unique_ptr<ControlWidget>> widgets_;
     std::unordered_map<const Control*, std::size_t> indexOf_;
+    std::vector<QPointer<QWidget>> viewStops_;
     std::vector<std::uint32_t> pending_;
     std::uint32_t formPending_ = 0;
     bool anyPending_ = false;

@@ -1,38 +1,31 @@
 #include "QtPictureLoader.h"
 
+#include "DecodedPicture.h"
 #include "QtPicture.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImageReader>
+#include <utility>
 
 namespace tb {
 
+QtPictureLoader::QtPictureLoader(const FileSystem& fs, Reporter report)
+    : fs_(fs), report_(orStandardError(std::move(report))) {
+}
+
 PicturePtr QtPictureLoader::load(const std::string& path) {
-    const auto file = fs_.read(path, FileLimit);
+    const auto file = fs_.read(path, PictureLimits::FileBytes);
     if (!file || file->truncated || file->bytes.empty()) {
         return nullptr;
     }
-    QByteArray bytes =
-        QByteArray::fromRawData(file->bytes.data(), static_cast<qsizetype>(file->bytes.size()));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    // The header's size is checked before any pixel memory is taken, so a file that claims a
-    // huge picture costs nothing; the allocation limit backs this up for formats without one.
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() <= 0 || size.height() <= 0 || size.width() > MaxSide ||
-                           size.height() > MaxSide ||
-                           static_cast<long long>(size.width()) * size.height() > MaxPixels)) {
+    DecodedPicture decoded = decodePicture(file->bytes, nullptr, budget_);
+    if (!decoded.withheld.empty()) {
+        report_(fs_.nativePath(path) + " is " + decoded.withheld + "; it shows as an empty frame");
+        return std::make_shared<Picture>(path, decoded.size.width(), decoded.size.height(),
+                                         std::move(decoded.withheld));
+    }
+    if (decoded.image.isNull()) {
         return nullptr;
     }
-    reader.setAllocationLimit(static_cast<int>(MaxPixels * 4 >> 20));
-    QImage image = reader.read();
-    if (image.isNull()) {
-        return nullptr;
-    }
-    return std::make_shared<QtPicture>(path, std::move(image));
+    return std::make_shared<QtPicture>(path, std::move(decoded.image));
 }
 
 } // namespace tb

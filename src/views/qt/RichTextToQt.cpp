@@ -1,15 +1,13 @@
 #include "RichTextToQt.h"
 
+#include "DecodedPicture.h"
 #include "ShownText.h"
 #include "forms/Units.h"
 #include "richtext/RtfReader.h"
 #include "text/TextDecoder.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QColor>
 #include <QImage>
-#include <QImageReader>
 #include <QPen>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -19,14 +17,13 @@
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace tb {
 namespace {
 
-// Bounds on a picture's pixels before any are decoded, as for the disc's own pictures.
-constexpr int MaxSide = 16384;
-constexpr long long MaxPixels = 32ll << 20;
 // Word's own limit on a table's columns.
 constexpr int MaxColumns = 63;
 // Qt's layout time about doubles with each level of nested tables; deeper tables show their
@@ -58,25 +55,10 @@ QFont::StyleHint styleHint(rtf::FontFamily family) {
     }
 }
 
-QImage decodePicture(const rtf::Picture& picture) {
-    QByteArray bytes =
-        QByteArray::fromRawData(picture.data.data(), static_cast<qsizetype>(picture.data.size()));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, picture.format == rtf::Picture::Format::Png ? "png" : "jpeg");
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > MaxSide || size.height() > MaxSide ||
-        static_cast<long long>(size.width()) * size.height() > MaxPixels) {
-        return {};
-    }
-    reader.setAllocationLimit(static_cast<int>(MaxPixels * 4 >> 20));
-    return reader.read();
-}
-
 class Filler {
 public:
-    Filler(QTextDocument& target, const rtf::StyledDocument& source)
-        : target_(target), source_(source), pictures_(source.pictures.size()) {
+    Filler(QTextDocument& target, const rtf::StyledDocument& source, const Reporter& report)
+        : target_(target), source_(source), report_(report), pictures_(source.pictures.size()) {
         // Names that no earlier content used, so that a cached image never stands in.
         static int loads = 0;
         prefix_ = QStringLiteral("rtf-picture://%1/").arg(++loads);
@@ -89,7 +71,18 @@ public:
         cursor.beginEditBlock();
         bool first = true;
         blocks(cursor, source_.blocks, first);
+        if (cut_) {
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            cursor.insertText(Ellipsis);
+        }
         cursor.endEditBlock();
+        if (withheld_ == 1) {
+            report_("a picture of the page shows as an empty frame: it is " + firstWithheld_);
+        } else if (withheld_ > 1) {
+            report_(std::to_string(withheld_) +
+                    " pictures of the page show as empty frames; the first is " + firstWithheld_);
+        }
     }
 
 private:
@@ -178,19 +171,37 @@ private:
     }
 
     // The name of a picture's image resource, registered on first use; empty when Qt cannot
-    // read the picture.
+    // read the picture. A withheld picture is named by one transparent pixel, drawn at its size.
     QString pictureName(std::int32_t index) {
         auto& entry = pictures_[static_cast<std::size_t>(index)];
         if (!entry.tried) {
             entry.tried = true;
-            const QImage image = decodePicture(source_.pictures[static_cast<std::size_t>(index)]);
-            if (!image.isNull()) {
+            const rtf::Picture& source = source_.pictures[static_cast<std::size_t>(index)];
+            DecodedPicture decoded = decodePicture(
+                source.data, source.format == rtf::Picture::Format::Png ? "png" : "jpeg", budget_);
+            if (!decoded.withheld.empty()) {
+                entry.name = emptyFrame();
+                entry.size = decoded.size;
+                if (withheld_++ == 0) {
+                    firstWithheld_ = std::move(decoded.withheld);
+                }
+            } else if (!decoded.image.isNull()) {
                 entry.name = prefix_ + QString::number(index);
-                target_.addResource(QTextDocument::ImageResource, QUrl(entry.name), image);
-                entry.size = image.size();
+                entry.size = decoded.image.size();
+                target_.addResource(QTextDocument::ImageResource, QUrl(entry.name), decoded.image);
             }
         }
         return entry.name;
+    }
+
+    QString emptyFrame() {
+        if (emptyFrame_.isEmpty()) {
+            emptyFrame_ = prefix_ + QStringLiteral("empty");
+            QImage pixel(1, 1, QImage::Format_ARGB32);
+            pixel.fill(Qt::transparent);
+            target_.addResource(QTextDocument::ImageResource, QUrl(emptyFrame_), pixel);
+        }
+        return emptyFrame_;
     }
 
     void insertPicture(QTextCursor& cursor, const rtf::Run& run) {
@@ -208,6 +219,11 @@ private:
     }
 
     void paragraph(QTextCursor& cursor, const rtf::Paragraph& p, bool& first) {
+        if (paragraphs_ == ShownPage::MaxParagraphs) {
+            cut_ = true;
+            return;
+        }
+        ++paragraphs_;
         const QTextBlockFormat format = blockFormat(p.format);
         if (first) {
             cursor.setBlockFormat(format);
@@ -236,6 +252,9 @@ private:
                 for (const rtf::TableCell& cell : row.cells) {
                     blocks(cursor, cell.blocks, first);
                 }
+                if (cut_) {
+                    return;
+                }
             }
             return;
         }
@@ -244,10 +263,15 @@ private:
             columns = std::max(columns, static_cast<int>(row.cells.size()));
         }
         columns = std::min(columns, MaxColumns);
-        const int rows = static_cast<int>(t.rows.size());
+        int rows = static_cast<int>(t.rows.size());
+        if (columns > 0 && rows > (ShownPage::MaxCells - cells_) / columns) {
+            rows = (ShownPage::MaxCells - cells_) / columns;
+            cut_ = true;
+        }
         if (rows == 0 || columns == 0) {
             return;
         }
+        cells_ += rows * columns;
         if (first) {
             first = false;
         } else {
@@ -288,7 +312,7 @@ private:
             }
         }
         --tableDepth_;
-        mergeCells(*table, t, columns);
+        mergeCells(*table, t, rows, columns);
         cursor = table->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextBlock);
         // The block after the table is there already; the next paragraph goes into it.
@@ -296,8 +320,7 @@ private:
     }
 
     // Word's merged cells: a run of "continue" cells after a "first" cell becomes one span.
-    static void mergeCells(QTextTable& table, const rtf::Table& t, int columns) {
-        const int rows = static_cast<int>(t.rows.size());
+    static void mergeCells(QTextTable& table, const rtf::Table& t, int rows, int columns) {
         for (int r = 0; r < rows; ++r) {
             const auto& cells = t.rows[static_cast<std::size_t>(r)].cells;
             const int count = std::min(columns, static_cast<int>(cells.size()));
@@ -332,6 +355,9 @@ private:
 
     void blocks(QTextCursor& cursor, const std::vector<rtf::Block>& list, bool& first) {
         for (const rtf::Block& block : list) {
+            if (cut_) {
+                return;
+            }
             if (const rtf::Paragraph* p = block.paragraph()) {
                 paragraph(cursor, *p, first);
             } else if (const rtf::Table* t = block.table()) {
@@ -348,15 +374,23 @@ private:
 
     QTextDocument& target_;
     const rtf::StyledDocument& source_;
+    const Reporter& report_;
     std::vector<PictureEntry> pictures_;
+    PixelBudget budget_{PictureLimits::PageBudget};
+    int withheld_ = 0;
+    std::string firstWithheld_;
+    QString emptyFrame_;
     QString prefix_;
     int tableDepth_ = 0;
+    int paragraphs_ = 0;
+    int cells_ = 0;
+    bool cut_ = false; // a bound was reached: what follows is not shown
 };
 
 } // namespace
 
-void fillTextDocument(QTextDocument& target, const rtf::StyledDocument& source) {
-    Filler(target, source).fill();
+void fillTextDocument(QTextDocument& target, const rtf::StyledDocument& source, Reporter report) {
+    Filler(target, source, orStandardError(std::move(report))).fill();
 }
 
 namespace {
@@ -391,7 +425,8 @@ void showRichText(QTextEdit& edit, std::string_view bytes) {
         return;
     }
     replaceDocument(edit, [&](QTextDocument& document) {
-        fillTextDocument(document, rtf::RtfReader::read(bytes));
+        fillTextDocument(document,
+                         rtf::RtfReader::read(bytes, {.maxItems = ShownPage::MaxReadItems}));
     });
 }
 

@@ -4,7 +4,6 @@ namespace tb {
 namespace {
 
 constexpr QChar ZeroWidthSpace(0x200B);
-constexpr QChar Ellipsis(0x2026);
 
 bool breaksLine(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == ZeroWidthSpace ||

@@ -322,13 +322,17 @@ TEST_F(QtViewTest, FocusOrderAndFocusFollowBothWays) {
         window.lstList.setFocus();
     });
     EXPECT_EQ(QApplication::focusWidget(), widget(window.lstList));
+    // After the list the box and the key box, then the tiles, which take no engine focus.
     std::vector<std::string> order;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
         typeKey(Qt::Key_Tab);
-        order.push_back(window.focusedControl()->name());
-        EXPECT_EQ(QApplication::focusWidget(), widget(*window.focusedControl()));
+        order.push_back(window.focusedControl() ? window.focusedControl()->name() : "none");
+        if (window.focusedControl() != nullptr) {
+            EXPECT_EQ(QApplication::focusWidget(), widget(*window.focusedControl()));
+        }
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"RTFBox1", "Help", "txtText1", "lstList"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"RTFBox1", "txtText1", "none"}));
+    EXPECT_EQ(QApplication::focusWidget(), widget(window.Image1[0]));
 }
 
 TEST_F(QtViewTest, TypingInTheTextBoxChangesTheCreditKey) {
@@ -354,9 +358,9 @@ TEST_F(QtViewTest, WindowHasNoMaximiseButtonAndShowsTheCatalogueCaption) {
 
 TEST_F(QtViewTest, CaptionsAndCoversCarryTheAlbumTitle) {
     // The title as shown, without the access-key marker.
-    EXPECT_EQ(widget(window.Label1[1])->accessibleName(), "Jazz Album");
-    EXPECT_EQ(widget(window.Image1[0])->accessibleName(), "Rock Album");
-    EXPECT_EQ(widget(window.Image1[1])->accessibleName(), "Jazz Album");
+    EXPECT_EQ(widget(window.Label1[1])->accessibleName(), "Jazz Album, song list");
+    EXPECT_EQ(widget(window.Image1[0])->accessibleName(), "Rock Album, play album");
+    EXPECT_EQ(widget(window.Image1[1])->accessibleName(), "Jazz Album, play album");
 }
 
 TEST_F(QtViewTest, ListOfManyLinesIsOneModelReset) {

@@ -3,6 +3,8 @@
 
 #include "forms/Units.h"
 #include "richtext/RtfReader.h"
+#include "support/JpegFile.h"
+#include "views/qt/ShownText.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -23,6 +25,14 @@
 
 namespace tb {
 namespace {
+
+std::string repeated(const std::string& s, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += s;
+    }
+    return out;
+}
 
 QTextDocument* fromRtf(QTextDocument& doc, const std::string& rtf) {
     fillTextDocument(doc, rtf::RtfReader::read(rtf));
@@ -331,6 +341,87 @@ TEST(RichTextToQt, PicturesAtTheirGoalSize) {
     const QVariant image = doc.resource(QTextDocument::ImageResource, QUrl(images[0].name()));
     ASSERT_TRUE(image.canConvert<QImage>());
     EXPECT_EQ(image.value<QImage>().size(), QSize(4, 2));
+}
+
+TEST(RichTextToQt, PicturesPastThePagesBudgetAreEmptyFramesOfTheirGoalSize) {
+    // Three of the largest pictures any view decodes, and one of too many scans: two fit.
+    const QByteArray wide = QByteArray::fromStdString(testing::progressiveJpeg(16384, 2048, 2));
+    const QByteArray scans = QByteArray::fromStdString(testing::progressiveJpeg(64, 64, 1000));
+    std::string rtf = R"({\rtf1 )";
+    for (int i = 0; i < 3; ++i) {
+        rtf += R"({\pict\jpegblip\picwgoal3000\pichgoal375 )" + wide.toHex().toStdString() + "}";
+    }
+    rtf += R"({\pict\jpegblip )" + scans.toHex().toStdString() + "}}";
+    QTextDocument doc;
+    std::vector<std::string> reports;
+    fillTextDocument(doc, rtf::RtfReader::read(rtf),
+                     [&](const std::string& m) { reports.push_back(m); });
+    std::vector<QTextImageFormat> images;
+    for (QTextBlock::iterator it = doc.begin().begin(); !it.atEnd(); ++it) {
+        if (it.fragment().charFormat().isImageFormat()) {
+            images.push_back(it.fragment().charFormat().toImageFormat());
+        }
+    }
+    ASSERT_EQ(images.size(), 4u);
+    const auto resource = [&doc](const QTextImageFormat& f) {
+        return doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+    };
+    EXPECT_EQ(resource(images[1]).size(), QSize(16384, 2048));
+    for (const std::size_t frame : {2u, 3u}) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(resource(images[frame]).size(), QSize(1, 1));
+        EXPECT_EQ(resource(images[frame]).pixelColor(0, 0).alpha(), 0);
+    }
+    EXPECT_DOUBLE_EQ(images[2].width(), 200) << "the goal size";
+    EXPECT_DOUBLE_EQ(images[2].height(), 25);
+    EXPECT_DOUBLE_EQ(images[3].width(), 64) << "no goal size: the size the picture states";
+    ASSERT_EQ(reports.size(), 1u) << "one line for the page";
+    EXPECT_NE(reports[0].find("2 pictures"), std::string::npos) << reports[0];
+}
+
+// Past a page's bounds the rest is cut, and the page ends in a paragraph that says so.
+TEST(RichTextToQt, PagesPastTheirBoundsAreCutWithAMark) {
+    const int most = ShownPage::MaxParagraphs;
+    std::string paragraphs = R"({\rtf1 )";
+    for (int i = 0; i < most + 10; ++i) {
+        paragraphs += "p" + std::to_string(i) + "\\par ";
+    }
+    const std::string cells =
+        R"({\rtf1 )" +
+        repeated(R"(\trowd\cellx100\cellx200\cellx300\intbl a\cell b\cell c\cell\row )",
+                 ShownPage::MaxCells) +
+        "after the table}";
+    struct Case {
+        const char* name;
+        std::string rtf;
+        QString lastShown;
+    };
+    const Case cases[] = {
+        {"Paragraphs", paragraphs + "}", "p" + QString::number(most - 1)},
+        {"ParagraphsInACell", R"({\rtf1\trowd\cellx100\intbl )" + paragraphs + R"(\cell\row})",
+         "p" + QString::number(most - 1)},
+        {"TableCells", cells, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument doc;
+        fromRtf(doc, c.rtf);
+        EXPECT_EQ(doc.lastBlock().text(), QString(QChar(0x2026)));
+        EXPECT_LE(doc.blockCount(), most + 2 * ShownPage::MaxCells);
+        if (!c.lastShown.isEmpty()) {
+            EXPECT_FALSE(doc.find(c.lastShown).isNull());
+            EXPECT_TRUE(doc.find("p" + QString::number(most)).isNull());
+        }
+    }
+    QTextDocument doc;
+    fromRtf(doc, cells);
+    QTextTable* table = qobject_cast<QTextTable*>(doc.rootFrame()->childFrames().value(0));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), ShownPage::MaxCells / 3);
+    EXPECT_TRUE(doc.find("after the table").isNull());
+    // Within the bounds, nothing is marked.
+    fromRtf(doc, R"({\rtf1 one\par two})");
+    EXPECT_EQ(doc.lastBlock().text(), "two");
 }
 
 TEST(RichTextToQt, LinksAreAnchors) {
