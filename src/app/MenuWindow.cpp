@@ -24,6 +24,7 @@ void MenuWindow::openAt(std::optional<QPoint> at) {
                                        services_.report);
     view_ = std::make_unique<QtFormView>(*window_);
     view_->setWindowIcon(services_.icon);
+    view_->setFitToScreen(true);
     if (at) {
         view_->move(*at);
     }

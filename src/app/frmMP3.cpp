@@ -167,6 +167,8 @@ void frmMP3::wireEvents() {
     RTFBox1.onKeyPress = [this](int& key) { RTFBox1_KeyPress(key); };
     lstList.onDblClick = [this] { lstList_dblClick(); };
     lstList.onKeyPress = [this](int& key) { lstList_KeyPress(key); };
+    Help.onKeyPress = [this](int& key) { Help_KeyPress(key); };
+    txtText1.onKeyPress = [this](int& key) { txtText1_KeyPress(key); };
     for (int i = 0; i < Image1.size(); ++i) {
         Image1[i].onClick = [this, i] { Image1_Click(i); };
         Image1[i].onMouseDown = [this, i](int b, int s, double x, double y) {

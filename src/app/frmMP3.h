@@ -60,11 +60,15 @@ public:
     void RTFBox1_KeyPress(int& KeyAscii);
     void lstList_dblClick();
     void lstList_KeyPress(int& KeyAscii);
+    void Help_KeyPress(int& KeyAscii);
+    void txtText1_KeyPress(int& KeyAscii);
     void Image1_Click(int Index);
     void Image1_MouseDown(int Index, int Button, int Shift, double X, double Y);
     void Label1_Click(int Index);
     void Label3_dblClick();
     void LaunchPlayer(const std::string& path);
+    // Nothing could open the file of a launch, known at once or answered later.
+    void LaunchPlayer_Failed(const std::string& path);
 
     // The notes a right-button press on a cover shows: beside the playlist whose name without
     // extension is infoBase, RTF first, else plain text; none when the disc has neither.

@@ -10,6 +10,10 @@ namespace tb {
 Form::Form(std::string name) : name_(std::move(name)) {
 }
 
+Form::~Form() {
+    posted_->close();
+}
+
 void Form::changed(Property p) {
     if (observer_ != nullptr) {
         observer_->formChanged(*this, p);

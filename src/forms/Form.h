@@ -2,9 +2,11 @@
 
 #include "Colour.h"
 #include "Picture.h"
+#include "PostedEvents.h"
 #include "Property.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,7 @@ public:
 class Form {
 public:
     explicit Form(std::string name);
-    virtual ~Form() = default;
+    virtual ~Form();
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
@@ -77,6 +79,10 @@ public:
     // The windowed controls, visible or not, in tab order.
     std::vector<Control*> tabOrder() const;
 
+    // Results that arrive later, posted from any thread; held as shared so that a thread that
+    // outlives the form posts into a closed queue, never into a form that is gone.
+    const std::shared_ptr<PostedEvents>& postedEvents() const { return posted_; }
+
     void setObserver(FormObserver* observer) { observer_ = observer; }
     void notify(Control& control, Property p);
 
@@ -100,6 +106,7 @@ private:
     Control* focused_ = nullptr;
     std::vector<Control*> controls_;
     FormObserver* observer_ = nullptr;
+    std::shared_ptr<PostedEvents> posted_ = std::make_shared<PostedEvents>();
 };
 
 } // namespace tb

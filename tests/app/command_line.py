@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The program's command line, run for real: what it prints and its exit status.
 
-Usage: command_line.py TUNEBANK VERSION
+Usage: command_line.py TUNEBANK VERSION MAN_PAGE
 
 Runs without a display, so --help, --version and every usage error must come before the
-toolkit starts, which would fail to open a window.
+toolkit starts, which would fail to open a window. Every option that --help names is in the
+man page.
 """
 
 import os
@@ -26,7 +27,7 @@ CASES = [
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         sys.exit(__doc__)
     program = os.path.abspath(sys.argv[1])
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
@@ -49,6 +50,15 @@ def main():
                 print(f"tunebank {args}: status {run.returncode} (want {status})\n"
                       f"  stdout {run.stdout!r}\n  stderr {run.stderr!r}")
     print(f"{len(CASES) - failures} of {len(CASES)} command lines as expected")
+    help_text = subprocess.run([program, "--help"], env=env, capture_output=True, text=True,
+                               timeout=20).stdout
+    options = [line.split()[0] for line in help_text.splitlines() if line.startswith("  -")]
+    with open(sys.argv[3]) as f:
+        page = f.read()
+    for option in options or ["(none found in --help)"]:
+        if ".B " + option.replace("-", "\\-") + "\n" not in page:
+            failures += 1
+            print(f"the man page does not describe {option}")
     return 1 if failures else 0
 
 

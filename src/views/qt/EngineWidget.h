@@ -72,6 +72,9 @@ protected:
         event->accept();
     }
 
+    // Tab follows the form's order, also to and from a popup shown as a window of its own.
+    bool focusNextPrevChild(bool next) override { return this->view().tabFrom(this, next); }
+
     void focusInEvent(QFocusEvent* event) override {
         QBase::focusInEvent(event);
         this->view().focusEntered(control());

@@ -1,6 +1,7 @@
 #include "EngineWidget.h"
 #include "FocusFrame.h"
 #include "QtPicture.h"
+#include "ScaledImage.h"
 #include "forms/Image.h"
 
 #include <QPainter>
@@ -17,11 +18,14 @@ public:
 
     void sync(Property) override { update(); }
 
+private:
+    ScaledImage scaled_;
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         if (const auto* picture = dynamic_cast<const QtPicture*>(control().picture().get())) {
-            p.drawImage(QPoint(0, 0), picture->image());
+            p.drawImage(QPoint(0, 0), scaled_.of(picture->image(), view().scale()));
         }
         if (control().borderStyle() != 0) {
             p.setPen(QPen(palette().color(QPalette::Shadow), 1));

@@ -5,7 +5,6 @@
 #include "forms/Label.h"
 
 #include <QPainter>
-#include <qdrawutil.h>
 
 namespace tb {
 namespace {
@@ -35,7 +34,11 @@ protected:
             p.fillRect(rect(), toQColor(control().backColor(), pal));
         }
         if (control().borderStyle() != 0) {
-            qDrawShadePanel(&p, rect(), pal, true, CaptionBorderPixels);
+            // One line all round, as the covers have; a sunken panel's light edges vanish on
+            // the light grey window and leave a box open at two sides.
+            p.setPen(QPen(pal.color(QPalette::Shadow), CaptionBorderPixels));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
         }
         // Under the text, which it must not hide.
         if (hasFocus()) {

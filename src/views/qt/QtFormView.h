@@ -9,6 +9,7 @@
 // the Qt focus, draw a focus frame and are buttons to a screen reader.
 
 #include "ControlWidget.h"
+#include "ScaledImage.h"
 #include "forms/Form.h"
 #include "forms/KeyboardNavigation.h"
 
@@ -44,8 +45,16 @@ public:
     // The widget that draws a control, made now (hidden, like its control) if it has never been
     // shown; null for a control of another form.
     QWidget* ensureWidget(const Control& control);
-    // A pixel rectangle for a rectangle in twips.
-    static QRect toPixels(double left, double top, double width, double height);
+    // A pixel rectangle for a rectangle in twips, and pixels for twips, at the window's scale.
+    QRect toPixels(double left, double top, double width, double height) const;
+    int pixels(double twips) const;
+    double twips(double pixels) const;
+
+    // Where the window would not fit the screen, it is drawn smaller: fewer pixels for every
+    // twip, the logic's twips unchanged. Off by default (tests, the checker's preview).
+    void setFitToScreen(bool fit);
+    // Pixels for every 15 twips: 1, or less where the window is drawn smaller.
+    double scale() const { return scale_; }
 
     // From the control widgets.
     void mousePressed(Control& control, QWidget* source, QMouseEvent* event);
@@ -54,6 +63,9 @@ public:
     // True when the key was the keyboard navigation's, which Qt's own handling then does not see.
     bool keyPressed(Control& control, QKeyEvent* event);
     void focusEntered(Control& control);
+    // Tab (next) or Shift+Tab typed in a widget of the window: the keyboard moves on along the
+    // ring of the form's stops and the view's own widgets.
+    bool tabFrom(QWidget* from, bool next);
     void textEdited(TextBox& box, const std::string& text);
     void listIndexChosen(ListBox& list, int index);
     // True while the view itself is changing widgets; widget signals then are not the user's.
@@ -85,6 +97,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void formChanged(Form& form, Property p) override;
@@ -97,6 +112,24 @@ private:
     void syncFocus();
     void applyWindowFlags();
     QSize clientSize() const;
+    // Where a control's widget stands: its place in pixels, for a text box or a button moved
+    // inside the client area where the window's edge would cut it.
+    QRect placeOf(const Control& control) const;
+    static bool keptInside(const Control& control);
+    static bool isPopup(const Control& control);
+    // Puts a control's widget in its place, shown or hidden as its control is.
+    void place(ControlWidget& cw);
+    // Puts the widget of the control at index i in its place of stacking.
+    void restack(std::size_t i);
+    // Popups shown as windows of their own follow the window as it moves, shows and hides.
+    void placePopupWindows();
+    void giveKeyboard(QWidget* to, Qt::FocusReason reason);
+    // The scale at which the window fits its screen; applied when it changes.
+    void fitScale();
+    void setScale(double scale);
+    // The height, in pixels, of a caption label that two lines of the caption font must fit.
+    int captionBoxPixels() const;
+    static WidgetMaker makerOf(const Control& control);
     std::unique_ptr<ControlWidget> makeWidget(Control& control);
     // Makes the widget of the control at index i in its place of stacking and focus order,
     // in step with every property.
@@ -126,6 +159,11 @@ private:
     int eventDepth_ = 0;
     int applying_ = 0;
     std::optional<Press> press_;
+    double scale_ = 1;
+    ScaledImage background_;
+    bool fitToScreen_ = false;
+    bool screenWatched_ = false;
+    bool keysLeftWithPopup_ = false;
 };
 
 } // namespace tb

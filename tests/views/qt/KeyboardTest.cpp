@@ -15,6 +15,7 @@
 #include <QListView>
 #include <QTest>
 #include <QTextEdit>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -47,8 +48,11 @@ protected:
 
     QWidget* widget(const Control& c) { return view.ensureWidget(c); }
     static QWidget* focused() { return QApplication::focusWidget(); }
+    // A key goes to the window that has the keyboard: the menu's, or a popup's of its own.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(view.windowHandle(), key, modifiers);
+        QApplication::processEvents();
+        QWindow* to = QGuiApplication::focusWindow();
+        QTest::keyClick(to != nullptr ? to : view.windowHandle(), key, modifiers);
         QApplication::processEvents();
     }
     void tabTo(const Control& stop) {
