@@ -723,9 +723,22 @@ HELP_RTF = rtf([
            r"close it. While a list is open, its caption is drawn in {\cf1 red}."),
     bullet(r"{\b Double-click a song} in the list to play just that song."),
     bullet(r"{\b Right-click a cover} to read the album's notes, when it has some."),
-    bullet(r"{\b Esc} closes the song list and the notes. A click on the notes or on "
-           r"the window's background closes them too."),
+    bullet(r"{\b Esc} closes the song list, the notes and this page. A click on the "
+           r"notes, on this page or on the window's background closes the notes and this "
+           r"page; the song list stays open."),
     bullet(r"{\b The ? button} shows this page."),
+    r"\pard\par",
+    r"{\b\cf2 With the keyboard}\par",
+    bullet(r"{\b Tab} and {\b Shift+Tab} go from cover to caption to the next cover, "
+           r"row by row, then to the {\b ?} button and to an open song list or notes. "
+           r"The {\b arrow keys} move across and down the grid. A frame shows where "
+           r"you are."),
+    bullet(r"{\b Enter} or {\b Space} on a cover plays the album; on a caption it "
+           r"shows, sorts or closes the song list, as a click does."),
+    bullet(r"{\b In the song list}, the arrow keys choose a song and {\b Enter} "
+           r"plays it."),
+    bullet(r"The {\b menu key} or {\b Shift+F10} on a cover shows its notes; "
+           r"{\b F1} shows this page."),
     r"\pard\par",
     r"A caption that reads {\cf1\b Playlist not Found!} marks an album whose "
     r"playlist is missing from the disc.\par",

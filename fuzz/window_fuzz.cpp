@@ -199,8 +199,15 @@ private:
             }
             break;
         case 10:
-            // The player stops or starts being startable.
-            launcher_.setSucceeds(a % 2 == 0);
+            // The player stops or starts being startable, or the desktop answers later; then
+            // answers what waits.
+            launcher_.setResult(a % 3 == 0   ? tb::LaunchResult::Started
+                                : a % 3 == 1 ? tb::LaunchResult::Failed
+                                             : tb::LaunchResult::Pending);
+            if (b % 2 == 0) {
+                launcher_.answerPending(b % 4 == 0);
+                window_.postedEvents()->runWaiting();
+            }
             break;
         }
     }

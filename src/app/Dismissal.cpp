@@ -30,4 +30,14 @@ void frmMP3::RTFBox1_KeyPress(int& KeyAscii) {
     lstList_KeyPress(KeyAscii);
 }
 
+// Esc closes what is open wherever the focus is: showing the help page leaves it on the button,
+// and a click into the page closes the page, so Esc there would otherwise never reach it.
+void frmMP3::Help_KeyPress(int& KeyAscii) {
+    lstList_KeyPress(KeyAscii);
+}
+
+void frmMP3::txtText1_KeyPress(int& KeyAscii) {
+    lstList_KeyPress(KeyAscii);
+}
+
 } // namespace tb

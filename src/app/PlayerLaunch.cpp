@@ -10,9 +10,25 @@ void frmMP3::LaunchPlayer(const std::string& path) {
     if (program.ends_with(' ')) {
         program.pop_back();
     }
-    if (!launcher_.launch(program, BaseDir + path)) {
-        showNotice("Player", program, "could not be started!");
+    // The desktop's opener answers after this handler has returned; a "no" comes back as an
+    // event of its own, naming the file of this launch.
+    auto answer = [posted = postedEvents(), this, path](bool opened) {
+        if (!opened) {
+            posted->post([this, path] { LaunchPlayer_Failed(path); });
+        }
+    };
+    if (launcher_.launch(program, BaseDir + path, std::move(answer)) == LaunchResult::Failed) {
+        LaunchPlayer_Failed(path);
     }
+}
+
+void frmMP3::LaunchPlayer_Failed(const std::string& path) {
+    // What a listener can act on; the launcher has said on standard error what it tried.
+    const std::string native = fs_.nativePath(BaseDir + path);
+    const auto slash = native.find_last_of("/\\");
+    RTFBox1.setVisible(false);
+    showNotice("No program could open",
+               slash == std::string::npos ? native : native.substr(slash + 1), "on this computer.");
 }
 
 void frmMP3::Image1_Click(int Index) {

@@ -1,40 +1,76 @@
 // The desktop program's start, shared by tunebank and its start-up benchmark.
 #include "RunTunebank.h"
 
-#include "frmMP3.h"
+#include "CommandLine.h"
+#include "DiscSearch.h"
+#include "MenuWindow.h"
+#include "StartFolder.h"
 #include "system/NativeFileSystem.h"
 #include "system/NativeLauncher.h"
-#include "views/qt/QtFormView.h"
 #include "views/qt/QtPictureLoader.h"
 #include "views/qt/WindowIcon.h"
 
 #include <QApplication>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace tb {
+namespace {
+
+void toStandardError(const std::string& message) {
+    std::cerr << "tunebank: " << message << '\n';
+}
+
+} // namespace
 
 int runTunebank(int argc, char** argv, const RunOptions& options) {
-    QApplication app(argc, argv);
+    // Read before the toolkit starts, so --help and --version need no display.
+    const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        std::cout << helpText();
+        return 0;
+    case CommandLine::Action::Version:
+        std::cout << versionText();
+        return 0;
+    case CommandLine::Action::Usage:
+        std::cerr << usageMessage(line.error);
+        return UsageExitStatus;
+    case CommandLine::Action::Run:
+        break;
+    }
+    if (line.discDir && !enterFolder(*line.discDir, toStandardError)) {
+        return UsageExitStatus;
+    }
+
+    // The toolkit gets no arguments: the menu takes none of its options.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Tunebank"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tunebank.Tunebank"));
     // Painted once: drawing it is a good part of a millisecond.
     const QIcon icon = windowIcon();
     QApplication::setWindowIcon(icon);
-    // Qt takes its own options out of argv; the program has none of its own.
-    for (int i = 1; i < argc; ++i) {
-        std::cerr << "tunebank: takes no options; ignoring \"" << argv[i] << "\"\n";
-    }
 
     NativeFileSystem fs;
+    // Started from the desktop's menu, it is in the home folder: the disc is where media go.
+    if (!line.discDir && !holdsCatalogue(fs, fs.currentDirectory())) {
+        enterMountedDisc(fs, toStandardError);
+    }
     NativeLauncher launcher(fs);
     QtPictureLoader pictures(fs);
-    frmMP3 window(fs, launcher, pictures);
-    QtFormView view(window);
-    view.setWindowIcon(icon);
-    if (options.beforeLoad) {
-        options.beforeLoad(view);
-    }
-    view.load();
+    MenuWindow menu(
+        {.fs = fs,
+         .launcher = launcher,
+         .pictures = pictures,
+         .report = {},
+         .icon = icon,
+         .chooseFolder = chooseDiscFolder,
+         .enterFolder =
+             [](const std::string& folder) { return enterFolder(folder, toStandardError); },
+         .beforeLoad = options.beforeLoad});
+    menu.open();
     return QApplication::exec();
 }
 

@@ -1,5 +1,7 @@
 #include "frmMP3.h"
 
+#include "catalogue/DiscFiles.h"
+#include "forms/KeyboardNavigation.h"
 #include "layout/TileGeometry.h"
 
 namespace tb {
@@ -107,10 +109,54 @@ void frmMP3::designControls() {
 
 std::string frmMP3::accessibleName(const Control& control) const {
     const int i = control.index();
-    if (i >= 0 && i < AlbumSlotCount && (&control == &Image1[i] || &control == &Label1[i])) {
-        return AlbumSlots[static_cast<std::size_t>(i)].Title;
+    if (i >= 0 && i < AlbumSlotCount) {
+        const std::string& title = AlbumSlots[static_cast<std::size_t>(i)].Title;
+        if (&control == &Image1[i]) {
+            return title + ", play album";
+        }
+        if (&control == &Label1[i]) {
+            return title + ", song list";
+        }
+    }
+    if (&control == &lstList) {
+        if (ListShows == ListContent::Notice) {
+            return "Notice";
+        }
+        return OpenTile >= 0 ? AlbumSlots[static_cast<std::size_t>(OpenTile)].Title + ", songs"
+                             : "Songs";
+    }
+    if (&control == &RTFBox1) {
+        if (RTFBox1.contentFile() == BaseDir + HelpFile) {
+            return "Help page";
+        }
+        for (const AlbumSlot& slot : AlbumSlots) {
+            if (!slot.Title.empty() && notesBase(BaseDir + slot.PlaylistFile) == InfoBase) {
+                return slot.Title + ", notes";
+            }
+        }
+        return "Notes";
+    }
+    if (&control == &Help) {
+        return "Help";
+    }
+    if (&control == &txtText1) {
+        return "Credit key";
     }
     return {};
+}
+
+KeyboardLayout frmMP3::keyboardLayout() {
+    KeyboardLayout layout;
+    for (int i = 0; i < AlbumSlotCount; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        layout.tiles.push_back({.cover = &Image1[i],
+                                .caption = &Label1[i],
+                                .row = TileRow[slot],
+                                .column = TileCol[slot]});
+    }
+    layout.controls = {&Help, &lstList, &RTFBox1, &txtText1};
+    layout.help = &Help;
+    return layout;
 }
 
 void frmMP3::wireEvents() {
@@ -121,6 +167,8 @@ void frmMP3::wireEvents() {
     RTFBox1.onKeyPress = [this](int& key) { RTFBox1_KeyPress(key); };
     lstList.onDblClick = [this] { lstList_dblClick(); };
     lstList.onKeyPress = [this](int& key) { lstList_KeyPress(key); };
+    Help.onKeyPress = [this](int& key) { Help_KeyPress(key); };
+    txtText1.onKeyPress = [this](int& key) { txtText1_KeyPress(key); };
     for (int i = 0; i < Image1.size(); ++i) {
         Image1[i].onClick = [this, i] { Image1_Click(i); };
         Image1[i].onMouseDown = [this, i](int b, int s, double x, double y) {

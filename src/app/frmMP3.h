@@ -60,11 +60,15 @@ public:
     void RTFBox1_KeyPress(int& KeyAscii);
     void lstList_dblClick();
     void lstList_KeyPress(int& KeyAscii);
+    void Help_KeyPress(int& KeyAscii);
+    void txtText1_KeyPress(int& KeyAscii);
     void Image1_Click(int Index);
     void Image1_MouseDown(int Index, int Button, int Shift, double X, double Y);
     void Label1_Click(int Index);
     void Label3_dblClick();
     void LaunchPlayer(const std::string& path);
+    // Nothing could open the file of a launch, known at once or answered later.
+    void LaunchPlayer_Failed(const std::string& path);
 
     // The notes a right-button press on a cover shows: beside the playlist whose name without
     // extension is infoBase, RTF first, else plain text; none when the disc has neither.
@@ -74,8 +78,11 @@ public:
     };
     std::optional<NotesFile> notesFile(const std::string& infoBase) const;
 
-    // A cover and its caption are read out as the album's title.
+    // Read out by screen readers: a cover and its caption as the album's title and what they
+    // do, the list and the box as what they show, "?" as the help it gives.
     std::string accessibleName(const Control& control) const override;
+    // The keyboard reaches the tiles in grid order, then "?", the list, the box and the key box.
+    KeyboardLayout keyboardLayout() override;
 
     // What the song list box holds: an album's songs or one of the three-line notices.
     enum class ListContent { Songs, Notice };

@@ -1,12 +1,17 @@
 #include "Form.h"
 
 #include "Control.h"
+#include "KeyboardNavigation.h"
 
 #include <algorithm>
 
 namespace tb {
 
 Form::Form(std::string name) : name_(std::move(name)) {
+}
+
+Form::~Form() {
+    posted_->close();
 }
 
 void Form::changed(Property p) {
@@ -67,7 +72,7 @@ void Form::hide() {
     changed(Property::Visible);
 }
 
-Control* Form::nextFocusable(const Control* after) const {
+std::vector<Control*> Form::tabOrder() const {
     std::vector<Control*> order;
     for (Control* c : controls_) {
         if (c->windowed()) {
@@ -77,6 +82,15 @@ Control* Form::nextFocusable(const Control* after) const {
     std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
         return a->tabIndex() < b->tabIndex();
     });
+    return order;
+}
+
+KeyboardLayout Form::keyboardLayout() {
+    return {.tiles = {}, .controls = tabOrder(), .help = nullptr};
+}
+
+Control* Form::nextFocusable(const Control* after) const {
+    const std::vector<Control*> order = tabOrder();
     auto start = order.begin();
     if (after != nullptr) {
         auto it = std::find(order.begin(), order.end(), after);

@@ -2,9 +2,11 @@
 
 #include "Colour.h"
 #include "Picture.h"
+#include "PostedEvents.h"
 #include "Property.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@ namespace tb {
 
 class Control;
 class Form;
+struct KeyboardLayout;
 
 // A window's outer size is its client area plus this fixed frame, in twips, whatever decoration
 // the window manager draws; the logic lays out in outer sizes.
@@ -30,7 +33,7 @@ public:
 class Form {
 public:
     explicit Form(std::string name);
-    virtual ~Form() = default;
+    virtual ~Form();
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
@@ -70,6 +73,15 @@ public:
 
     // The name a screen reader gives a control; empty for the view's own (a label's caption).
     virtual std::string accessibleName(const Control&) const { return {}; }
+    // What the keyboard reaches beyond the focus rules (KeyboardNavigation.h); by default no
+    // tiles, and the windowed controls in tab order.
+    virtual KeyboardLayout keyboardLayout();
+    // The windowed controls, visible or not, in tab order.
+    std::vector<Control*> tabOrder() const;
+
+    // Results that arrive later, posted from any thread; held as shared so that a thread that
+    // outlives the form posts into a closed queue, never into a form that is gone.
+    const std::shared_ptr<PostedEvents>& postedEvents() const { return posted_; }
 
     void setObserver(FormObserver* observer) { observer_ = observer; }
     void notify(Control& control, Property p);
@@ -94,6 +106,7 @@ private:
     Control* focused_ = nullptr;
     std::vector<Control*> controls_;
     FormObserver* observer_ = nullptr;
+    std::shared_ptr<PostedEvents> posted_ = std::make_shared<PostedEvents>();
 };
 
 } // namespace tb

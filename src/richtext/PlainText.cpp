@@ -9,7 +9,8 @@ namespace tb::rtf {
 
 StyledDocument readPlainText(std::string_view input, std::size_t maxItems) {
     StyledDocument document;
-    DocumentBuilder builder(document, maxItems);
+    ItemBudget budget{maxItems};
+    DocumentBuilder builder(document, budget);
     const CharFormat format;
     const ParagraphFormat paragraph;
     // Each line is at least one item: no more lines than items are worth splitting off.

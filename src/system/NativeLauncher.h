@@ -15,16 +15,16 @@ namespace tb {
 // Nothing ever passes through a shell.
 class NativeLauncher : public Launcher {
 public:
-    // report gets one line for each launch that fails; standard error when none is given.
+    // report gets one line for each launch that fails, from the answering thread for a launch
+    // left pending; standard error when none is given.
     explicit NativeLauncher(const FileSystem& fs, Reporter report = {});
 
-    bool launch(const std::string& program, const std::string& argument) override;
+    // Started or Failed for a program started directly. The desktop's opener (POSIX) answers
+    // later: Pending, and answer is called from a thread of the launcher's, after report.
+    LaunchResult launch(const std::string& program, const std::string& argument,
+                        Answer answer) override;
 
 private:
-    // How long the default-application helper may take before it counts as started. Windows
-    // has no helper: the shell answers before it returns.
-    static constexpr int OpenerTimeoutMs = 5000;
-
     struct NativePaths {
         std::string program;
         std::string argument;
@@ -32,7 +32,7 @@ private:
     // Both as the system names them; nothing (and a report) when they cannot be named so.
     std::optional<NativePaths> nativePaths(const std::string& program,
                                            const std::string& argument) const;
-    bool openWithDefaultApplication(const std::string& nativeArgument);
+    LaunchResult openWithDefaultApplication(const std::string& nativeArgument, Answer answer);
 
     const FileSystem& fs_;
     Reporter report_;

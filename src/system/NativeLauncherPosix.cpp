@@ -16,6 +16,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #ifdef __APPLE__
@@ -231,12 +232,51 @@ Waited waitUpTo(pid_t pid, int timeoutMs, int& status) {
     }
 }
 
+// The desktop's opener, started for one file: its answer, and its end.
+struct OpenerWait {
+    // An opener still running after this long has found an application, or will never say.
+    static constexpr int TimeoutMs = 5000;
+
+    pid_t pid;
+    std::string opener;
+    std::string file;
+    Reporter report;
+
+    // Whether it opened the file (reported when not): its exit status, or yes once the time
+    // is up.
+    bool answer() {
+        int status = 0;
+        if (waitUpTo(pid, TimeoutMs, status) == Waited::StillRunning) {
+            return true;
+        }
+        exited = true;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            return true;
+        }
+        report("no application opened " + file + " (" + opener + " " +
+               (WIFEXITED(status) ? "exited with status " + std::to_string(WEXITSTATUS(status))
+                                  : std::string("was ended by a signal")) +
+               ")");
+        return false;
+    }
+
+    // Waits, on its own thread, for an opener still running after its answer.
+    void reap() {
+        int status = 0;
+        while (!exited && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+
+    bool exited = false;
+};
+
 } // namespace
 
-bool NativeLauncher::launch(const std::string& program, const std::string& argument) {
+LaunchResult NativeLauncher::launch(const std::string& program, const std::string& argument,
+                                    Answer answer) {
     const auto paths = nativePaths(program, argument);
     if (!paths) {
-        return false;
+        return LaunchResult::Failed;
     }
     const std::string& nativeProgram = paths->program;
     const std::string& nativeArgument = paths->argument;
@@ -251,17 +291,18 @@ bool NativeLauncher::launch(const std::string& program, const std::string& argum
         const int err = setup.spawn(player.file, {nativeProgram, nativeArgument}, false, pid);
         if (err == 0) {
             reapLater(pid);
-            return true;
+            return LaunchResult::Started;
         }
         // A program this system cannot run, such as one built for another system, falls through
         // to the default application for the argument.
         report_(nativeProgram + " cannot be run here (" + std::strerror(err) +
                 "); asking the desktop to open " + nativeArgument);
     }
-    return openWithDefaultApplication(nativeArgument);
+    return openWithDefaultApplication(nativeArgument, std::move(answer));
 }
 
-bool NativeLauncher::openWithDefaultApplication(const std::string& nativeArgument) {
+LaunchResult NativeLauncher::openWithDefaultApplication(const std::string& nativeArgument,
+                                                        Answer answer) {
 #ifdef __APPLE__
     // open exits once the application has the file and fails when none handles its type.
     const std::vector<std::vector<std::string>> openers = {{"/usr/bin/open", nativeArgument}};
@@ -284,24 +325,31 @@ bool NativeLauncher::openWithDefaultApplication(const std::string& nativeArgumen
         }
         if (err != 0) {
             report_("cannot start " + args[0] + ": " + std::strerror(err));
-            return false;
+            return LaunchResult::Failed;
         }
-        int status = 0;
-        if (waitUpTo(pid, OpenerTimeoutMs, status) == Waited::StillRunning) {
-            reapLater(pid);
-            return true;
+        // Whether the opener found an application shows when it exits: no handler waits for
+        // that, a thread of its own does and answers.
+        OpenerWait wait{pid, args[0], nativeArgument, report_};
+        try {
+            std::thread([wait, answer = std::move(answer)]() mutable {
+                const bool opened = wait.answer();
+                if (answer) {
+                    answer(opened);
+                }
+                wait.reap();
+            }).detach();
+            return LaunchResult::Pending;
+        } catch (const std::system_error&) {
+            // Out of threads: the answer is waited for here, as it was before it could move.
+            const bool opened = wait.answer();
+            if (!wait.exited) {
+                reapLater(pid);
+            }
+            return opened ? LaunchResult::Started : LaunchResult::Failed;
         }
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-            return true;
-        }
-        report_("no application opened " + nativeArgument + " (" + args[0] + " " +
-                (WIFEXITED(status) ? "exited with status " + std::to_string(WEXITSTATUS(status))
-                                   : std::string("was ended by a signal")) +
-                ")");
-        return false;
     }
     report_("no program to open " + nativeArgument + " with: " + missing);
-    return false;
+    return LaunchResult::Failed;
 }
 
 } // namespace tb

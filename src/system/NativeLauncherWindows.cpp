@@ -4,6 +4,7 @@
 #include "WindowsText.h"
 
 #include <string>
+#include <utility>
 #include <windows.h>
 // These need the types of windows.h before them.
 #include <objbase.h>
@@ -63,10 +64,11 @@ private:
 
 } // namespace
 
-bool NativeLauncher::launch(const std::string& program, const std::string& argument) {
+LaunchResult NativeLauncher::launch(const std::string& program, const std::string& argument,
+                                    Answer answer) {
     const auto paths = nativePaths(program, argument);
     if (!paths) {
-        return false;
+        return LaunchResult::Failed;
     }
     const std::string& nativeProgram = paths->program;
     const std::string& nativeArgument = paths->argument;
@@ -83,20 +85,21 @@ bool NativeLauncher::launch(const std::string& program, const std::string& argum
                              &startup, &process)) {
             ::CloseHandle(process.hThread);
             ::CloseHandle(process.hProcess);
-            return true;
+            return LaunchResult::Started;
         }
         // A program this system cannot run, such as one built for another processor, falls
         // through to the default application for the argument.
         report_(nativeProgram + " cannot be run here (" + systemMessage(::GetLastError()) +
                 "); asking the desktop to open " + nativeArgument);
     }
-    return openWithDefaultApplication(nativeArgument);
+    return openWithDefaultApplication(nativeArgument, std::move(answer));
 }
 
-bool NativeLauncher::openWithDefaultApplication(const std::string& nativeArgument) {
+// The shell answers before it returns, so nothing is left pending and answer is never called.
+LaunchResult NativeLauncher::openWithDefaultApplication(const std::string& nativeArgument, Answer) {
     if (isWindowsProgramFileName(nativeArgument)) {
         report_("not opened: " + nativeArgument + " is a program, not something to play");
-        return false;
+        return LaunchResult::Failed;
     }
     const std::wstring file = toWide(nativeArgument);
     const ComForThisThread com;
@@ -109,11 +112,11 @@ bool NativeLauncher::openWithDefaultApplication(const std::string& nativeArgumen
     info.lpFile = file.c_str();
     info.nShow = SW_SHOWNORMAL;
     if (::ShellExecuteExW(&info)) {
-        return true;
+        return LaunchResult::Started;
     }
     report_("no application opened " + nativeArgument + " (" + systemMessage(::GetLastError()) +
             ")");
-    return false;
+    return LaunchResult::Failed;
 }
 
 } // namespace tb

@@ -1,10 +1,24 @@
 #include "RecordingLauncher.h"
 
+#include <utility>
+
 namespace tb {
 
-bool RecordingLauncher::launch(const std::string& program, const std::string& argument) {
+LaunchResult RecordingLauncher::launch(const std::string& program, const std::string& argument,
+                                       Answer answer) {
     launches_.push_back({program, argument, commandLineOf(program, argument)});
-    return succeeds_;
+    if (result_ == LaunchResult::Pending) {
+        pending_.push_back(std::move(answer));
+    }
+    return result_;
+}
+
+void RecordingLauncher::answerPending(bool opened) {
+    for (const Answer& answer : std::exchange(pending_, {})) {
+        if (answer) {
+            answer(opened);
+        }
+    }
 }
 
 } // namespace tb

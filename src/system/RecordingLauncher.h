@@ -15,15 +15,19 @@ public:
         std::string commandLine;
     };
 
-    bool launch(const std::string& program, const std::string& argument) override;
+    LaunchResult launch(const std::string& program, const std::string& argument,
+                        Answer answer) override;
 
     const std::vector<Launch>& launches() const { return launches_; }
-    // Whether launches report success; a failing launcher is still recorded.
-    void setSucceeds(bool v) { succeeds_ = v; }
+    // What launches come to; a launch that fails or is pending is still recorded.
+    void setResult(LaunchResult result) { result_ = result; }
+    // Answers the pending launches, the oldest first, on the calling thread.
+    void answerPending(bool opened);
 
 private:
     std::vector<Launch> launches_;
-    bool succeeds_ = true;
+    std::vector<Answer> pending_;
+    LaunchResult result_ = LaunchResult::Started;
 };
 
 } // namespace tb

@@ -197,9 +197,13 @@ TEST_F(DesignTest, EventsAreWired) {
     EXPECT_TRUE(w.lstList.visible());
     w.Help.click();
     EXPECT_FALSE(w.lstList.visible()); // Help_Click
-    // The key text box, the bands and Label4 have no handlers.
-    EXPECT_FALSE(w.txtText1.onKeyPress);
-    EXPECT_FALSE(w.Help.onKeyPress);
+    w.Label3.dblClick();
+    w.Help.keyPress(KeyEscape);
+    EXPECT_FALSE(w.Label4.visible()); // Help_KeyPress
+    w.Label3.dblClick();
+    w.txtText1.keyPress(KeyEscape);
+    EXPECT_FALSE(w.Label4.visible()); // txtText1_KeyPress
+    // The bands and Label4 have no handlers.
     EXPECT_FALSE(w.Label2[0].onClick);
     EXPECT_FALSE(w.Label4.onClick);
     EXPECT_FALSE(w.Label1[0].onDblClick);

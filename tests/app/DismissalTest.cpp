@@ -37,12 +37,11 @@ protected:
     frmMP3& w = dw.w;
 };
 
+// Esc in the list or the box closes every popup, and so it does wherever the focus is: on the
+// button or in the key box too.
 class EscTest : public DismissalTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    Control& target() {
-        return std::string(GetParam()) == "lstList" ? static_cast<Control&>(w.lstList)
-                                                    : static_cast<Control&>(w.RTFBox1);
-    }
+    Control& target() { return *w.findControl(GetParam()); }
 };
 
 TEST_P(EscTest, ClosesEveryPopupAndResetsTheCycle) {
@@ -87,7 +86,7 @@ TEST_P(EscTest, OtherKeysChangeNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, EscTest, ::testing::Values("lstList", "RTFBox1"),
+INSTANTIATE_TEST_SUITE_P(Keys, EscTest, ::testing::Values("lstList", "RTFBox1", "Help", "txtText1"),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST_F(DismissalTest, EscWithNothingOpen) {
@@ -110,18 +109,6 @@ TEST_F(DismissalTest, EscAfterHelpHidTheListRestoresTheCaption) {
     EXPECT_EQ(w.Label1[4].foreColor(), ButtonText);
     EXPECT_EQ(w.OpenTile, -1);
     EXPECT_EQ(w.SongListSorted, 0);
-}
-
-TEST_F(DismissalTest, EscWhereNoKeyHandlerListensDoesNothing) {
-    openEverything();
-    w.Help.mouseDown(buttons::Left);
-    ASSERT_TRUE(w.Help.hasFocus());
-    const WindowState before(w);
-    w.focusedControl()->keyPress(KeyEscape);
-    w.txtText1.mouseDown(buttons::Left);
-    ASSERT_TRUE(w.txtText1.hasFocus());
-    w.focusedControl()->keyPress(KeyEscape);
-    EXPECT_EQ(WindowState(w), before);
 }
 
 TEST_F(DismissalTest, PressOnTheBackgroundHidesOnlyTheBoxWithAnyButton) {

@@ -142,14 +142,15 @@ TEST_F(PlayerLaunchTest, HostileLinesArriveAsOneUnchangedArgument) {
 }
 
 TEST_F(PlayerLaunchTest, FailingLauncherSaysSoInTheList) {
-    dw.launcher.setSucceeds(false);
+    dw.launcher.setResult(LaunchResult::Failed);
     dw.load();
     w.Label1[0].click();
     const double left = w.lstList.left();
     const double top = w.lstList.top();
     w.Image1[1].click();
-    const std::vector<std::string> notice = {"Player", disc.discPath() + "\\winamp\\winamp.exe",
-                                             "could not be started!"};
+    // In words a listener understands, the file named as this system names it.
+    const std::vector<std::string> notice = {"No program could open", "JAZZ.M3U",
+                                             "on this computer."};
     EXPECT_TRUE(w.lstList.visible());
     EXPECT_EQ(w.lstList.items(), notice);
     EXPECT_EQ(w.lstList.height(), 650);
@@ -162,11 +163,47 @@ TEST_F(PlayerLaunchTest, FailingLauncherSaysSoInTheList) {
     w.Label1[0].click(); // the list again, sorted; a song's double click fails the same way
     w.lstList.setListIndex(0);
     w.lstList.dblClick();
-    EXPECT_EQ(w.lstList.items(), notice);
+    const std::vector<std::string> songNotice = {"No program could open", "01 Intro.mp3",
+                                                 "on this computer."};
+    EXPECT_EQ(w.lstList.items(), songNotice);
     EXPECT_EQ(w.SongListSorted, -1);
     w.lstList.setListIndex(0);
     w.lstList.dblClick(); // on the notice: nothing more is tried
     EXPECT_EQ(launches().size(), 2u);
+    EXPECT_EQ(w.lstList.items(), songNotice);
+}
+
+TEST_F(PlayerLaunchTest, LateAnswerShowsItsNoticeAsAnEventOfItsOwn) {
+    dw.launcher.setResult(LaunchResult::Pending);
+    dw.load();
+    w.Image1[1].click();
+    w.Label1[0].click(); // the user goes on while the desktop thinks
+    w.Label1[0].click();
+    w.lstList.setListIndex(1);
+    w.lstList.dblClick();
+    ASSERT_EQ(launches().size(), 2u);
+    ASSERT_EQ(w.SongListSorted, -1);
+    const auto songs = w.lstList.items();
+
+    // The answers come in from the launcher's side and wait for the window's thread.
+    dw.launcher.answerPending(false);
+    EXPECT_EQ(w.lstList.items(), songs);
+    w.RTFBox1.setVisible(true);
+    EXPECT_EQ(w.postedEvents()->runWaiting(), 2u);
+    // The later of the two notices stands, naming its own file; the cycle goes on.
+    const std::vector<std::string> notice = {"No program could open", "02 Second.mp3",
+                                             "on this computer."};
+    EXPECT_EQ(w.lstList.items(), notice);
+    EXPECT_TRUE(w.lstList.visible());
+    EXPECT_FALSE(w.RTFBox1.visible());
+    EXPECT_EQ(w.OpenTile, 0);
+    EXPECT_EQ(w.SongListSorted, -1);
+
+    // Something opened the file in the end: nothing to say.
+    w.Image1[2].click();
+    dw.launcher.answerPending(true);
+    EXPECT_EQ(w.postedEvents()->runWaiting(), 0u);
+    EXPECT_EQ(w.lstList.items(), notice);
 }
 
 } // namespace

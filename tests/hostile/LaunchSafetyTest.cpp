@@ -227,9 +227,8 @@ TEST_F(LaunchSafety, EachNameIsOneUnchangedArgumentOfADetachedChild) {
 TEST_F(LaunchSafety, PathWithANulIsRefusedNotCut) {
     disc.write(albums[0] + ".M3U", "a\0b.mp3\r\na.mp3\r\n"s);
     playSong(0, 0);
-    EXPECT_EQ(w->lstList.items(),
-              (std::vector<std::string>{"Player", w->PlayerCmd.substr(0, w->PlayerCmd.size() - 1),
-                                        "could not be started!"}));
+    EXPECT_EQ(w->lstList.items(), (std::vector<std::string>{"No program could open", "a\0b.mp3"s,
+                                                            "on this computer."}));
     EXPECT_EQ(rig->reports.size(), 1u);
     // The second click shows the list sorted, where "a\0b" comes first.
     w->Label1[0].click();

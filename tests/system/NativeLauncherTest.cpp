@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/mount.h>
@@ -49,6 +50,18 @@ void makeExecutable(const fs::path& p) {
     ::chmod(p.c_str(), 0755);
 }
 
+// Whether a launch started something, the desktop's answer waited for where it comes later.
+bool launchAndWait(Launcher& launcher, const std::string& program, const std::string& argument) {
+    std::promise<bool> answered;
+    std::future<bool> answer = answered.get_future();
+    const LaunchResult result =
+        launcher.launch(program, argument, [&answered](bool ok) { answered.set_value(ok); });
+    if (result == LaunchResult::Pending) {
+        return answer.get();
+    }
+    return result == LaunchResult::Started;
+}
+
 class NativeLauncherTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -65,6 +78,9 @@ protected:
         makeExecutable(p);
     }
     void onlyFakeOpeners() { ::setenv("PATH", (disc.path() / "bin").c_str(), 1); }
+    bool opened(const std::string& program, const std::string& argument) {
+        return launchAndWait(launcher, program, argument);
+    }
     std::string onDisc(const std::string& rel) const { return disc.discPath() + "\\" + rel; }
 
     TempDir disc;
@@ -97,7 +113,8 @@ TEST_F(NativeLauncherTest, PlayerGetsExactlyOneArgumentDetachedAndIsReaped) {
     ::setenv("TB_PROBE_FD", std::to_string(probe).c_str(), 1);
 
     // Disc names in another case than on disc, as a disc made elsewhere names them.
-    ASSERT_TRUE(launcher.launch(onDisc("WINAMP\\WINAMP.EXE"), onDisc(name)));
+    ASSERT_EQ(launcher.launch(onDisc("WINAMP\\WINAMP.EXE"), onDisc(name), {}),
+              LaunchResult::Started);
     ::close(probe);
     ASSERT_TRUE(waitFor(out));
     std::istringstream lines(readAll(out));
@@ -153,7 +170,7 @@ TEST_F(NativeLauncherTest, WhatCannotRunHereGoesToTheDefaultApplication) {
                 makeExecutable(p);
             }
         }
-        EXPECT_TRUE(launcher.launch(onDisc("winamp\\winamp.exe"), onDisc("ROCK.M3U")));
+        EXPECT_TRUE(opened(onDisc("winamp\\winamp.exe"), onDisc("ROCK.M3U")));
         EXPECT_EQ(readAll(disc.path() / "gio.args"),
                   "open\n" + (disc.path() / "ROCK.M3U").string() + "\n");
     }
@@ -189,7 +206,7 @@ TEST_F(NativeLauncherTest, OpenerResultIsTheLaunchResult) {
         }
         onlyFakeOpeners();
         reports.clear();
-        EXPECT_EQ(launcher.launch(onDisc("winamp\\winamp.exe"), onDisc("JAZZ.M3U")), c.started);
+        EXPECT_EQ(opened(onDisc("winamp\\winamp.exe"), onDisc("JAZZ.M3U")), c.started);
         EXPECT_EQ(reports.empty(), c.started);
         if (c.used != nullptr) {
             const std::string expected = std::string(c.used) == "gio" ? "open\n" : "";
@@ -200,6 +217,27 @@ TEST_F(NativeLauncherTest, OpenerResultIsTheLaunchResult) {
             EXPECT_FALSE(fs::exists(disc.path() / "xdg-open.args"));
         }
     }
+}
+
+TEST_F(NativeLauncherTest, LaunchReturnsBeforeTheOpenerAnswers) {
+    // An opener that answers "no application" only once the test lets it.
+    const fs::path gate = disc.path() / "gate";
+    const fs::path gio = disc.write(
+        "bin/gio", "#!/bin/sh\ni=0\nwhile [ $i -lt 1000 ]; do\n  [ -e \"" + gate.string() +
+                       "\" ] && exit 2\n  i=$((i + 1)); /bin/sleep 0.01\ndone\nexit 0\n");
+    makeExecutable(gio);
+    onlyFakeOpeners();
+    disc.write("FOLK.M3U", "x\n");
+    std::promise<bool> answered;
+    std::future<bool> answer = answered.get_future();
+    const LaunchResult result = launcher.launch(onDisc("winamp\\winamp.exe"), onDisc("FOLK.M3U"),
+                                                [&answered](bool ok) { answered.set_value(ok); });
+    EXPECT_EQ(result, LaunchResult::Pending);
+    EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+    std::ofstream(gate).put('x');
+    EXPECT_FALSE(answer.get());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("no application opened"), std::string::npos) << reports[0];
 }
 
 // A player script that writes a file named ran beside the playlist it was given.
@@ -247,7 +285,7 @@ TEST_F(NativeLauncherTest, OnlyTheDiscsOwnProgramRuns) {
         fs::remove(disc.path() / "ran");
         reports.clear();
         c.make();
-        ASSERT_TRUE(launcher.launch(onDisc("winamp\\winamp.exe"), onDisc("ROCK.M3U")));
+        ASSERT_TRUE(opened(onDisc("winamp\\winamp.exe"), onDisc("ROCK.M3U")));
         if (c.runs) {
             EXPECT_TRUE(waitFor(disc.path() / "ran"));
             EXPECT_FALSE(fs::exists(disc.path() / "gio.args"));
@@ -315,7 +353,7 @@ TEST_F(NativeLauncherTest, NoProgramRunsFromADiscMountedNoexec) {
             makeExecutable(start / "winamp" / "winamp.exe");
         }
         const std::string rel = TempDir::toDisc(start.string()) + "\\";
-        ASSERT_TRUE(there.launch(rel + "winamp\\winamp.exe", rel + "ROCK.M3U"));
+        ASSERT_TRUE(launchAndWait(there, rel + "winamp\\winamp.exe", rel + "ROCK.M3U"));
         if (c.runs) {
             EXPECT_TRUE(waitFor(start / "ran"));
             EXPECT_TRUE(reports.empty()) << reports.front();

@@ -265,19 +265,34 @@ void ScriptRunner::run(std::string_view line) {
     } else if (event == "resize") {
         resize(args);
     } else if (event == "launcher") {
-        // Not a user event: it makes the launches that follow fail, or succeed again.
-        arguments(args, 2, 2, "launcher fail|ok");
-        if (args[1] != "fail" && args[1] != "ok") {
-            throw ScriptError("usage: launcher fail|ok");
+        // Not a user event: it makes the launches that follow fail, succeed again, or wait
+        // for the desktop's answer.
+        arguments(args, 2, 2, "launcher fail|ok|later");
+        if (args[1] == "fail") {
+            launcher_.setResult(LaunchResult::Failed);
+        } else if (args[1] == "ok") {
+            launcher_.setResult(LaunchResult::Started);
+        } else if (args[1] == "later") {
+            launcher_.setResult(LaunchResult::Pending);
+        } else {
+            throw ScriptError("usage: launcher fail|ok|later");
         }
-        launcher_.setSucceeds(args[1] == "ok");
+    } else if (event == "answer") {
+        // Not a user event: the desktop answers every launch left waiting, and the window
+        // takes the answers as they come.
+        arguments(args, 2, 2, "answer fail|ok");
+        if (args[1] != "fail" && args[1] != "ok") {
+            throw ScriptError("usage: answer fail|ok");
+        }
+        launcher_.answerPending(args[1] == "ok");
+        form_.postedEvents()->runWaiting();
     } else if (event == "dump") {
         arguments(args, 1, 1, "dump");
         out_ << snapshotOf(form_, launcher_) << '\n' << std::flush;
     } else {
         throw ScriptError("unknown event \"" + event +
                           "\" (click, dblclick, mousedown, rightclick, select, key, text, "
-                          "resize, launcher, dump)");
+                          "resize, launcher, answer, dump)");
     }
 }
 

@@ -64,13 +64,16 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* event) override {
-        this->view().keyPressed(control(), event);
+        const bool taken = this->view().keyPressed(control(), event);
         // The handler may have hidden the widget; a hidden one takes no more keys.
-        if (this->isVisible()) {
+        if (!taken && this->isVisible()) {
             QBase::keyPressEvent(event);
         }
         event->accept();
     }
+
+    // Tab follows the form's order, also to and from a popup shown as a window of its own.
+    bool focusNextPrevChild(bool next) override { return this->view().tabFrom(this, next); }
 
     void focusInEvent(QFocusEvent* event) override {
         QBase::focusInEvent(event);

@@ -1,16 +1,17 @@
 #include "CaptionLayout.h"
 #include "EngineWidget.h"
+#include "FocusFrame.h"
 #include "QtColours.h"
 #include "forms/Label.h"
 
 #include <QPainter>
-#include <qdrawutil.h>
 
 namespace tb {
 namespace {
 
 // A label: its caption with access keys and line breaks (CaptionLayout); a transparent label
-// draws nothing behind the text but still takes the mouse.
+// draws nothing behind the text but still takes the mouse. A tile's caption shows the keyboard's
+// focus frame.
 class LabelWidget final : public EngineWidget<QWidget, Label> {
 public:
     using EngineWidget::EngineWidget;
@@ -33,7 +34,15 @@ protected:
             p.fillRect(rect(), toQColor(control().backColor(), pal));
         }
         if (control().borderStyle() != 0) {
-            qDrawShadePanel(&p, rect(), pal, true, CaptionBorderPixels);
+            // One line all round, as the covers have; a sunken panel's light edges vanish on
+            // the light grey window and leave a box open at two sides.
+            p.setPen(QPen(pal.color(QPalette::Shadow), CaptionBorderPixels));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+        // Under the text, which it must not hide.
+        if (hasFocus()) {
+            drawFocusFrame(p, rect(), pal);
         }
         if (control().caption().empty()) {
             return;

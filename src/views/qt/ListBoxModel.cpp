@@ -2,6 +2,7 @@
 
 #include "ShownText.h"
 
+#include <QSize>
 #include <limits>
 
 namespace tb {
@@ -23,8 +24,14 @@ int ListBoxModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount() ||
-        role != Qt::DisplayRole) {
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) {
+        return {};
+    }
+    if (role == Qt::SizeHintRole && rowHeight_ > 0) {
+        // The list lays its rows out across its whole width; only the height is the row's.
+        return QSize(1, rowHeight_);
+    }
+    if (role != Qt::DisplayRole) {
         return {};
     }
     const std::string& item = list_.items()[static_cast<std::size_t>(index.row())];
@@ -34,6 +41,14 @@ QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
         text += QChar(0x2026);
     }
     return text;
+}
+
+void ListBoxModel::setRowHeight(int pixels) {
+    if (pixels != rowHeight_) {
+        beginResetModel();
+        rowHeight_ = pixels;
+        endResetModel();
+    }
 }
 
 void ListBoxModel::refresh() {

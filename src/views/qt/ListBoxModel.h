@@ -17,9 +17,12 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     // The items were replaced.
     void refresh();
+    // Every row this many pixels high, whatever its font or script.
+    void setRowHeight(int pixels);
 
 private:
     const ListBox& list_;
+    int rowHeight_ = 0;
 };
 
 } // namespace tb

@@ -1,6 +1,9 @@
 #include "QtColours.h"
 
+#include <QStyle>
+#include <QStyleFactory>
 #include <array>
+#include <memory>
 
 namespace tb {
 namespace {
@@ -51,6 +54,16 @@ QColor toQColor(Colour colour, const QPalette& palette) {
     }
     const SystemColour& s = SystemColours[index];
     return palette.color(s.group, s.role);
+}
+
+QPalette windowPalette() {
+    static const QPalette palette = [] {
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        QPalette p = fusion ? fusion->standardPalette() : QPalette(QColor(0xEF, 0xEF, 0xEF));
+        p.setResolveMask(~QPalette::ResolveMask{0});
+        return p;
+    }();
+    return palette;
 }
 
 void setBoxColours(QWidget& box, Colour back, Colour fore) {

@@ -1,5 +1,6 @@
 #include "QtFormView.h"
 
+#include "AccessibleControls.h"
 #include "CaptionFont.h"
 #include "CaptionText.h"
 #include "QtColours.h"
@@ -16,6 +17,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QStyle>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -72,15 +76,14 @@ constexpr auto AllProperties = [] {
     return all;
 }();
 
-// The height of a caption label, in pixels, that two lines of the interface font must fit.
-constexpr int CaptionBoxPixels = 385 / TwipsPerPixel;
+// The height of a caption label, in twips, that two lines of the interface font must fit.
+constexpr double CaptionBoxTwips = 385;
 
-int pixels(double twips) {
-    if (!std::isfinite(twips)) {
-        return 0;
-    }
-    constexpr double limit = 1.0e6;
-    return static_cast<int>(std::lround(std::clamp(twips, -limit, limit) / TwipsPerPixel));
+// What the window manager adds around a window not shown yet: a title bar and thin borders.
+QMargins likelyDecoration(const QWidget& window) {
+    const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    constexpr int border = 4;
+    return {border, std::max(title, 24) + border, border, border};
 }
 
 int engineButton(Qt::MouseButton b) {
@@ -109,15 +112,13 @@ bool firstButtonDown(const QMouseEvent& e) {
 } // namespace
 
 QtFormView::QtFormView(Form& form, QWidget* parent) : QWidget(parent), form_(form) {
+    installAccessibleControls();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    setFont(captionFont(QApplication::font(), CaptionBoxPixels));
+    setFont(captionFont(QApplication::font(), captionBoxPixels()));
     // The window paints its own light grey; under a dark desktop theme the system colours
     // (caption text above all) would be light on light, so the window keeps a light palette.
-    if (palette().color(QPalette::WindowText).lightness() >
-        palette().color(QPalette::Window).lightness()) {
-        setPalette(QPalette(QColor(0xF0, 0xF0, 0xF0)));
-    }
+    setPalette(windowPalette());
     applyWindowFlags();
 
     // A hidden control (the list, the notes, the key box) gets its widget when first shown.
@@ -152,6 +153,12 @@ QtFormView::QtFormView(Form& form, QWidget* parent) : QWidget(parent), form_(for
     }
     --applying_;
     form_.setObserver(this);
+    // A result that arrives later (the desktop's answer to a launch) comes in on this event
+    // loop, as one event of the form.
+    form_.postedEvents()->setDeliverer([this](PostedEvents::Event event) {
+        QMetaObject::invokeMethod(
+            this, [this, event = std::move(event)] { runEvent(event); }, Qt::QueuedConnection);
+    });
     if (form_.visible()) {
         applyForm(Property::Visible);
     }
@@ -159,31 +166,43 @@ QtFormView::QtFormView(Form& form, QWidget* parent) : QWidget(parent), form_(for
 }
 
 QtFormView::~QtFormView() {
+    form_.postedEvents()->setDeliverer(nullptr);
     form_.setObserver(nullptr);
 }
 
-std::unique_ptr<ControlWidget> QtFormView::makeWidget(Control& c) {
+WidgetMaker QtFormView::makerOf(const Control& c) {
     switch (c.kind()) {
     case ControlKind::Label:
-        return makeLabelWidget(*this, c, this);
+        return makeLabelWidget;
     case ControlKind::Image:
-        return makeImageWidget(*this, c, this);
+        return makeImageWidget;
     case ControlKind::ListBox:
-        return makeListBoxWidget(*this, c, this);
+        return makeListBoxWidget;
     case ControlKind::TextBox:
-        return makeTextBoxWidget(*this, c, this);
+        return makeTextBoxWidget;
     case ControlKind::CommandButton:
-        return makeButtonWidget(*this, c, this);
+        return makeButtonWidget;
     case ControlKind::RichTextBox:
-        return makeRichTextWidget(*this, c, this);
+        return makeRichTextWidget;
     }
-    return nullptr;
+    return makeLabelWidget;
 }
 
-ControlWidget& QtFormView::createWidget(std::size_t i) {
-    widgets_[i] = makeWidget(*form_.controls()[i]);
-    ControlWidget& cw = *widgets_[i];
-    // Into the stack under the first made widget that lies above it.
+std::unique_ptr<ControlWidget> QtFormView::makeWidget(Control& c) {
+    std::unique_ptr<ControlWidget> cw = makerOf(c)(*this, c, this);
+    // The window's font and palette, set on every widget: a popup shown as a window of its own
+    // inherits neither, and a theme's own for a kind of widget must not reach it.
+    cw->widget()->setFont(font());
+    cw->widget()->setPalette(palette());
+    // A tile takes the focus from the keyboard only: a click on it moves no focus, as before.
+    if (cw && isTilePart(form_, c)) {
+        cw->widget()->setFocusPolicy(Qt::TabFocus);
+    }
+    return cw;
+}
+
+void QtFormView::restack(std::size_t i) {
+    // Into the stack under the first widget inside the window that lies above it.
     const auto above = [this](std::size_t a, std::size_t b) {
         const bool wa = widgets_[a]->control().windowed();
         const bool wb = widgets_[b]->control().windowed();
@@ -191,15 +210,22 @@ ControlWidget& QtFormView::createWidget(std::size_t i) {
     };
     std::optional<std::size_t> next;
     for (std::size_t j = 0; j < widgets_.size(); ++j) {
-        if (j != i && widgets_[j] && above(j, i) && (!next || above(*next, j))) {
+        if (j != i && widgets_[j] && !widgets_[j]->widget()->isWindow() && above(j, i) &&
+            (!next || above(*next, j))) {
             next = j;
         }
     }
     if (next) {
-        cw.widget()->stackUnder(widgets_[*next]->widget());
+        widgets_[i]->widget()->stackUnder(widgets_[*next]->widget());
     } else {
-        cw.widget()->raise();
+        widgets_[i]->widget()->raise();
     }
+}
+
+ControlWidget& QtFormView::createWidget(std::size_t i) {
+    widgets_[i] = makeWidget(*form_.controls()[i]);
+    ControlWidget& cw = *widgets_[i];
+    restack(i);
     if (cw.control().windowed()) {
         updateTabOrder();
     }
@@ -252,7 +278,72 @@ QWidget* QtFormView::ensureWidget(const Control& control) {
     return widgets_[it->second]->widget();
 }
 
-QRect QtFormView::toPixels(double left, double top, double width, double height) {
+int QtFormView::pixels(double twips) const {
+    if (!std::isfinite(twips)) {
+        return 0;
+    }
+    constexpr double limit = 1.0e6;
+    return static_cast<int>(std::lround(std::clamp(twips, -limit, limit) * scale_ / TwipsPerPixel));
+}
+
+int QtFormView::captionBoxPixels() const {
+    // Whole pixels the two lines must fit in, not rounded up past the label's height.
+    return static_cast<int>(CaptionBoxTwips * scale_ / TwipsPerPixel);
+}
+
+double QtFormView::twips(double pixels) const {
+    return pixels * TwipsPerPixel / scale_;
+}
+
+void QtFormView::setFitToScreen(bool fit) {
+    fitToScreen_ = fit;
+    fitScale();
+}
+
+void QtFormView::fitScale() {
+    double scale = 1;
+    const QScreen* on = screen();
+    if (fitToScreen_ && on != nullptr) {
+        // The whole window, its decoration included, within the screen less its panels.
+        const QRect available = on->availableGeometry();
+        QMargins decoration = likelyDecoration(*this);
+        if (isVisible() && frameGeometry() != geometry()) {
+            decoration = QMargins(geometry().left() - frameGeometry().left(),
+                                  geometry().top() - frameGeometry().top(),
+                                  frameGeometry().right() - geometry().right(),
+                                  frameGeometry().bottom() - geometry().bottom());
+        }
+        const double across = (form_.width() - FrameWidth) / TwipsPerPixel;
+        const double down = (form_.height() - FrameHeight) / TwipsPerPixel;
+        const double roomAcross = available.width() - decoration.left() - decoration.right();
+        const double roomDown = available.height() - decoration.top() - decoration.bottom();
+        if (across > 0 && down > 0 && roomAcross > 0 && roomDown > 0) {
+            scale = std::min({1.0, roomAcross / across, roomDown / down});
+        }
+    }
+    if (scale != scale_) {
+        setScale(scale);
+    }
+}
+
+void QtFormView::setScale(double scale) {
+    scale_ = scale;
+    ++applying_;
+    // Fewer pixels for every twip: the same layout drawn smaller, letters and pictures too.
+    setFont(captionFont(QApplication::font(), captionBoxPixels()));
+    for (auto& cw : widgets_) {
+        if (cw) {
+            cw->widget()->setFont(font());
+            cw->sync(Property::Font);
+            cw->sync(Property::WrapWidth);
+        }
+    }
+    applyForm(Property::Geometry);
+    --applying_;
+    update();
+}
+
+QRect QtFormView::toPixels(double left, double top, double width, double height) const {
     return QRect(pixels(left), pixels(top), std::max(0, pixels(width)),
                  std::max(0, pixels(height)));
 }
@@ -352,6 +443,88 @@ void QtFormView::flush() {
     syncFocus();
 }
 
+void QtFormView::place(ControlWidget& cw) {
+    const Control& c = cw.control();
+    QWidget* w = cw.widget();
+    const QRect r = placeOf(c);
+    // A popup the window's edge would cut shows whole, as a window of its own without a frame
+    // at the same place, above the menu; back inside once it fits again.
+    const bool outside =
+        isPopup(c) && c.visible() && !QRect(QPoint(0, 0), clientSize()).contains(r);
+    if (outside != w->isWindow()) {
+        const bool shown = !w->isHidden();
+        w->setWindowFlags(outside ? Qt::Tool | Qt::FramelessWindowHint : Qt::Widget);
+        // Shown, it leaves the keys where they are: it takes them when it gets the focus.
+        w->setAttribute(Qt::WA_ShowWithoutActivating, outside);
+        if (!outside) {
+            restack(indexOf_.at(&c));
+        }
+        w->setGeometry(outside ? QRect(mapToGlobal(r.topLeft()), r.size()) : r);
+        // New window flags hide a widget; it shows again as it was, and a popup of its own
+        // only with the window.
+        w->setVisible(shown && (!outside || isVisible()));
+        return;
+    }
+    w->setGeometry(outside ? QRect(mapToGlobal(r.topLeft()), r.size()) : r);
+}
+
+void QtFormView::placePopupWindows() {
+    for (auto& cw : widgets_) {
+        if (cw && cw->widget()->isWindow()) {
+            place(*cw);
+            cw->widget()->setVisible(cw->control().visible() && isVisible());
+        }
+    }
+}
+
+void QtFormView::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    placePopupWindows();
+}
+
+void QtFormView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!screenWatched_ && windowHandle() != nullptr) {
+        // Another screen, another room: the scale is chosen again.
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] { fitScale(); });
+        screenWatched_ = true;
+    }
+    // Shown, the window's real decoration is known.
+    fitScale();
+    placePopupWindows();
+}
+
+void QtFormView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    for (auto& cw : widgets_) {
+        if (cw && cw->widget()->isWindow()) {
+            cw->widget()->hide();
+        }
+    }
+}
+
+bool QtFormView::isPopup(const Control& c) {
+    return c.kind() == ControlKind::ListBox || c.kind() == ControlKind::RichTextBox;
+}
+
+bool QtFormView::keptInside(const Control& c) {
+    return c.kind() == ControlKind::TextBox || c.kind() == ControlKind::CommandButton;
+}
+
+QRect QtFormView::placeOf(const Control& c) const {
+    QRect r = toPixels(c.left(), c.top(), c.width(), c.height());
+    if (keptInside(c)) {
+        // A box or a button the edge would cut moves in, as far as it fits; only the popups
+        // stand where the rules put them.
+        const QSize client = clientSize();
+        r.moveRight(std::min(r.right(), client.width() - 1));
+        r.moveBottom(std::min(r.bottom(), client.height() - 1));
+        r.moveLeft(std::max(r.left(), 0));
+        r.moveTop(std::max(r.top(), 0));
+    }
+    return r;
+}
+
 QSize QtFormView::clientSize() const {
     const QRect r = toPixels(0, 0, form_.width() - FrameWidth, form_.height() - FrameHeight);
     return QSize(std::max(1, r.width()), std::max(1, r.height()));
@@ -376,8 +549,24 @@ void QtFormView::applyForm(Property p) {
         setWindowTitle(QString::fromStdString(form_.caption()));
         break;
     case Property::Geometry:
-        if (size() != clientSize()) {
-            resize(clientSize());
+        if (fitToScreen_) {
+            fitScale();
+        }
+        if (form_.maxButton()) {
+            if (size() != clientSize()) {
+                resize(clientSize());
+            }
+        } else if (size() != clientSize() || minimumSize() != clientSize() ||
+                   maximumSize() != clientSize()) {
+            // Without a maximise button the window keeps the size the form gives it: the
+            // window manager is told so and offers neither maximising nor resizing.
+            setFixedSize(clientSize());
+        }
+        // What the window's edge cuts depends on its size.
+        for (auto& cw : widgets_) {
+            if (cw) {
+                place(*cw);
+            }
         }
         break;
     case Property::Visible:
@@ -403,22 +592,36 @@ void QtFormView::applyControl(ControlWidget& cw, Property p) {
     QWidget* w = cw.widget();
     switch (p) {
     case Property::Geometry:
-        w->setGeometry(toPixels(c.left(), c.top(), c.width(), c.height()));
+        place(cw);
         break;
-    case Property::Visible:
-        w->setVisible(c.visible());
+    case Property::Visible: {
+        // A popup of its own that had the keys hands them back to the window as it goes.
+        const bool hadKeys = w->isWindow() && w->isActiveWindow();
+        place(cw);
+        // A popup of its own appears only with the window.
+        w->setVisible(c.visible() && (!w->isWindow() || isVisible()));
+        // Gone, it leaves no window active: the keys go where the focus goes next.
+        keysLeftWithPopup_ = keysLeftWithPopup_ || (hadKeys && !c.visible());
         break;
-    case Property::ToolTip:
-        w->setToolTip(QString::fromStdString(c.toolTipText()));
-        w->setAccessibleDescription(QString::fromStdString(c.toolTipText()));
+    }
+    case Property::ToolTip: {
+        const QString tip = QString::fromStdString(c.toolTipText());
+        w->setToolTip(tip);
+        // A tooltip may break its line; read aloud, that is a space.
+        QString description = tip;
+        description.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        w->setAccessibleDescription(description);
         break;
+    }
     case Property::Focus:
         break; // syncFocus
     default:
         cw.sync(p);
         break;
     }
-    if (p == Property::Caption || p == Property::Picture || p == Property::ToolTip) {
+    // The names follow what a control shows: a list's album, the box's page.
+    if (p == Property::Caption || p == Property::Picture || p == Property::ToolTip ||
+        p == Property::Items || p == Property::Content || p == Property::Visible) {
         updateAccessibleName(cw);
     }
 }
@@ -429,7 +632,10 @@ void QtFormView::updateAccessibleName(ControlWidget& cw) {
     if (name.empty() && cw.control().kind() == ControlKind::Label) {
         name = static_cast<const Label&>(cw.control()).caption();
     }
-    cw.widget()->setAccessibleName(captionAsPlainText(name));
+    const QString plain = captionAsPlainText(name);
+    if (cw.widget()->accessibleName() != plain) {
+        cw.widget()->setAccessibleName(plain);
+    }
 }
 
 void QtFormView::syncFocus() {
@@ -438,13 +644,25 @@ void QtFormView::syncFocus() {
     ControlWidget* made = focused != nullptr ? madeWidget(*focused) : nullptr;
     QWidget* target = made != nullptr ? made->widget() : nullptr;
     ++applying_;
+    QWidget* focusWindow = this;
     if (target != nullptr && target->isVisibleTo(this)) {
-        if (focusWidget() != target || !target->hasFocus()) {
+        if (target->window()->focusWidget() != target || !target->hasFocus()) {
             target->setFocus(Qt::OtherFocusReason);
         }
+        focusWindow = target->window();
+    } else if (focused == nullptr && keyboardOnViewStop()) {
+        // The keyboard stays on its tile until the logic gives a control the focus.
     } else if (QWidget* had = focusWidget(); had != nullptr && had != this) {
         setFocus(Qt::OtherFocusReason);
     }
+    // The keys go to the active window: a popup shown as a window of its own takes them when
+    // it holds the focus, and the window again after. Only while the program has the keys.
+    if (QWidget* active = QApplication::activeWindow(); (active != nullptr || keysLeftWithPopup_) &&
+                                                        active != focusWindow &&
+                                                        focusWindow->isVisible()) {
+        focusWindow->activateWindow();
+    }
+    keysLeftWithPopup_ = false;
     --applying_;
 }
 
@@ -460,8 +678,7 @@ void QtFormView::mousePressed(Control& control, QWidget* source, QMouseEvent* ev
     }
     const QPointF at = source->mapTo(widgetOf(control), event->position());
     const int shift = engineShift(event->modifiers());
-    runEvent(
-        [&] { control.mouseDown(button, shift, at.x() * TwipsPerPixel, at.y() * TwipsPerPixel); });
+    runEvent([&] { control.mouseDown(button, shift, twips(at.x()), twips(at.y())); });
 }
 
 void QtFormView::mouseReleased(Control& control, QWidget* source, QMouseEvent* event) {
@@ -513,17 +730,155 @@ std::optional<int> QtFormView::keyAscii(const QKeyEvent& event) {
     return static_cast<int>(text[0].unicode());
 }
 
-void QtFormView::keyPressed(Control& control, QKeyEvent* event) {
+std::optional<NavigationKey> QtFormView::navigationKey(const QKeyEvent& event) {
+    struct Binding {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        NavigationKey to;
+    };
+    static constexpr Binding Bindings[] = {
+        {Qt::Key_Tab, Qt::NoModifier, NavigationKey::Next},
+        {Qt::Key_Tab, Qt::ShiftModifier, NavigationKey::Previous},
+        {Qt::Key_Backtab, Qt::NoModifier, NavigationKey::Previous},
+        {Qt::Key_Backtab, Qt::ShiftModifier, NavigationKey::Previous},
+        {Qt::Key_Left, Qt::NoModifier, NavigationKey::Left},
+        {Qt::Key_Right, Qt::NoModifier, NavigationKey::Right},
+        {Qt::Key_Up, Qt::NoModifier, NavigationKey::Up},
+        {Qt::Key_Down, Qt::NoModifier, NavigationKey::Down},
+        {Qt::Key_Home, Qt::NoModifier, NavigationKey::Home},
+        {Qt::Key_End, Qt::NoModifier, NavigationKey::End},
+        {Qt::Key_Return, Qt::NoModifier, NavigationKey::Enter},
+        {Qt::Key_Enter, Qt::NoModifier, NavigationKey::Enter},
+        {Qt::Key_Space, Qt::NoModifier, NavigationKey::Space},
+        {Qt::Key_Menu, Qt::NoModifier, NavigationKey::Menu},
+        {Qt::Key_F10, Qt::ShiftModifier, NavigationKey::Menu},
+        {Qt::Key_F1, Qt::NoModifier, NavigationKey::Help},
+    };
+    // The keypad's keys are the same keys.
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    for (const Binding& b : Bindings) {
+        if (b.key == event.key() && b.modifiers == modifiers) {
+            return b.to;
+        }
+    }
+    return std::nullopt;
+}
+
+bool QtFormView::keyPressed(Control& control, QKeyEvent* event) {
     if (const auto code = keyAscii(*event)) {
         runEvent([&] { control.keyPress(*code); });
     }
+    return navigate(&control, *event);
+}
+
+bool QtFormView::navigate(Control* at, const QKeyEvent& event) {
+    const std::optional<NavigationKey> key = navigationKey(event);
+    if (!key) {
+        return false;
+    }
+    if (Control* to = moveFocus(form_, at, *key)) {
+        if (QWidget* w = ensureWidget(*to); w != nullptr && w->isVisibleTo(this)) {
+            giveKeyboard(w, *key == NavigationKey::Previous ? Qt::BacktabFocusReason
+                                                            : Qt::TabFocusReason);
+        }
+        return true;
+    }
+    // A held key plays an album once, not once for every repeat.
+    if (event.isAutoRepeat() && pressesSomething(*key)) {
+        return true;
+    }
+    bool pressed = false;
+    runEvent([&] { pressed = pressKey(form_, at, *key); });
+    return pressed;
+}
+
+void QtFormView::press(Control& at, NavigationKey key) {
+    runEvent([&] { pressKey(form_, &at, key); });
 }
 
 void QtFormView::focusEntered(Control& control) {
     if (applying() || form_.focusedControl() == &control) {
         return;
     }
-    runEvent([&] { control.setFocus(); });
+    runEvent([&] { focusStop(form_, control); });
+}
+
+void QtFormView::addKeyboardStop(QWidget* widget) {
+    viewStops_.emplace_back(widget);
+    widget->installEventFilter(this);
+}
+
+Control* QtFormView::controlOf(const QWidget* widget) const {
+    for (const auto& cw : widgets_) {
+        if (cw && cw->widget() == widget) {
+            return &cw->control();
+        }
+    }
+    return nullptr;
+}
+
+bool QtFormView::isTileWidget(const QWidget* widget) const {
+    const Control* c = controlOf(widget);
+    return c != nullptr && isTilePart(form_, *c);
+}
+
+bool QtFormView::keyboardOnViewStop() const {
+    const QWidget* w = focusWidget();
+    if (w == nullptr || !w->isVisibleTo(this)) {
+        return false;
+    }
+    return isTileWidget(w) || std::any_of(viewStops_.begin(), viewStops_.end(),
+                                          [w](const QPointer<QWidget>& stop) { return stop == w; });
+}
+
+bool QtFormView::focusNextPrevChild(bool next) {
+    return tabFrom(focusWidget(), next);
+}
+
+bool QtFormView::tabFrom(QWidget* from, bool next) {
+    // One ring for Tab and Shift+Tab: the form's stops, then the view's own widgets.
+    std::vector<QWidget*> ring;
+    for (Control* stop : keyboardStops(form_)) {
+        if (QWidget* w = ensureWidget(*stop); w != nullptr && w->isVisibleTo(this)) {
+            ring.push_back(w);
+        }
+    }
+    for (const QPointer<QWidget>& w : viewStops_) {
+        if (w != nullptr && w->isVisibleTo(this) && w->isEnabled()) {
+            ring.push_back(w);
+        }
+    }
+    if (ring.empty()) {
+        return false;
+    }
+    giveKeyboard(stepInRing(ring, from, next), next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void QtFormView::giveKeyboard(QWidget* to, Qt::FocusReason reason) {
+    to->setFocus(reason);
+    // A popup shown as a window of its own, or the window after it, takes the keys once its
+    // window is the active one.
+    if (QApplication::activeWindow() != nullptr && !to->window()->isActiveWindow()) {
+        to->window()->activateWindow();
+    }
+}
+
+void QtFormView::keyPressEvent(QKeyEvent* event) {
+    // The window itself holds the keyboard when no control or stop does.
+    if (!navigate(nullptr, *event)) {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+bool QtFormView::eventFilter(QObject* watched, QEvent* event) {
+    // A widget of the view's own that takes the keyboard takes it from the form's controls.
+    if (event->type() == QEvent::FocusIn && form_.focusedControl() != nullptr &&
+        std::any_of(viewStops_.begin(), viewStops_.end(),
+                    [watched](const QPointer<QWidget>& stop) { return stop == watched; })) {
+        runEvent([this] { form_.focusControl(nullptr); });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void QtFormView::textEdited(TextBox& box, const std::string& text) {
@@ -546,7 +901,7 @@ void QtFormView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), toQColor(form_.backColor(), palette()));
     if (const auto* picture = dynamic_cast<const QtPicture*>(form_.picture().get())) {
-        p.drawImage(QPoint(0, 0), picture->image());
+        p.drawImage(QPoint(0, 0), background_.of(picture->image(), scale_));
     }
 }
 
@@ -562,8 +917,7 @@ void QtFormView::mousePressEvent(QMouseEvent* event) {
     }
     const QPointF at = event->position();
     const int shift = engineShift(event->modifiers());
-    runEvent(
-        [&] { form_.mouseDown(button, shift, at.x() * TwipsPerPixel, at.y() * TwipsPerPixel); });
+    runEvent([&] { form_.mouseDown(button, shift, twips(at.x()), twips(at.y())); });
 }
 
 void QtFormView::mouseReleaseEvent(QMouseEvent* event) {
@@ -585,7 +939,7 @@ void QtFormView::resizeEvent(QResizeEvent* event) {
         return;
     }
     // The user's resize: the outer size is the new client area with the same frame.
-    form_.setSize(width() * TwipsPerPixel + FrameWidth, height() * TwipsPerPixel + FrameHeight);
+    form_.setSize(twips(width()) + FrameWidth, twips(height()) + FrameHeight);
 }
 
 } // namespace tb

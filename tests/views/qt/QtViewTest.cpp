@@ -5,20 +5,32 @@
 #include "forms/Units.h"
 #include "support/BmpFile.h"
 #include "support/MemoryFileSystem.h"
+#include "support/TempDir.h"
+#include "system/NativeLauncher.h"
 #include "system/RecordingLauncher.h"
 #include "views/qt/CaptionLayout.h"
+#include "views/qt/QtColours.h"
 #include "views/qt/QtFormView.h"
 #include "views/qt/QtPictureLoader.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QLineEdit>
 #include <QListView>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QWindow>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -43,7 +55,9 @@ std::unique_ptr<MemoryFileSystem> testDisc() {
                                           "JAZZ;Jazz &Album;B\r\nFOLK;Folk Songs\r\n");
     fs->addFile("C:\\DISC\\ROCK.BMP", testing::bmpFile(64, 64));
     fs->addFile("C:\\DISC\\ROCK.M3U", "ROCK\\01 First.mp3\r\nROCK\\02 Second.mp3\r\n");
-    fs->addFile("C:\\DISC\\ROCK.RTF", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Rock notes\\par}");
+    fs->addFile("C:\\DISC\\ROCK.RTF", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}"
+                                      "{\\colortbl;\\red0\\green0\\blue255;}"
+                                      "\\f0\\cf1\\b\\fs40 Rock notes\\par}");
     fs->addFile("C:\\DISC\\JAZZ.BMP", pngBytes(48, Qt::blue));
     fs->addFile("C:\\DISC\\JAZZ.M3U", "JAZZ\\Blue.mp3\r\n");
     fs->addFile("C:\\DISC\\JAZZ.TXT", "Jazz notes\r\n");
@@ -71,8 +85,11 @@ protected:
     void clickOn(const Control& c, Qt::MouseButton button = Qt::LeftButton) {
         clickAt(centreOf(c), button);
     }
+    // A key goes to the window that has the keyboard: the menu's, or a popup's of its own.
     void typeKey(Qt::Key key) {
-        QTest::keyClick(view.windowHandle(), key);
+        QApplication::processEvents();
+        QWindow* to = QGuiApplication::focusWindow();
+        QTest::keyClick(to != nullptr ? to : view.windowHandle(), key);
         QApplication::processEvents();
     }
     // A point of the window that no visible control covers.
@@ -111,8 +128,13 @@ TEST_F(QtViewTest, GeometryInPixelsIsTwipsOverFifteen) {
     const auto px = [](double twips) { return static_cast<int>(std::lround(twips / 15)); };
     for (Control* c : window.controls()) {
         SCOPED_TRACE(c->displayName());
-        EXPECT_EQ(widget(*c)->geometry(),
-                  QRect(px(c->left()), px(c->top()), px(c->width()), px(c->height())));
+        QRect expected(px(c->left()), px(c->top()), px(c->width()), px(c->height()));
+        if (c == &window.txtText1) {
+            // Its place, window height - 675, is a pixel lower than the window shows; it moves up.
+            ASSERT_EQ(expected.bottom(), view.height());
+            expected.moveBottom(view.height() - 1);
+        }
+        EXPECT_EQ(widget(*c)->geometry(), expected);
         EXPECT_EQ(widget(*c)->isVisible(), c->visible());
     }
     // The client area is the outer size less the fixed frame.
@@ -158,6 +180,25 @@ TEST_F(QtViewTest, RightPressOnCoverShowsNotesAndSwallowsItsClick) {
     EXPECT_EQ(launcher.launches().size(), 1u);
 }
 
+TEST_F(QtViewTest, PlainNotesLookTheSameAfterRichOnes) {
+    const auto firstCharacter = [this] {
+        auto* box = qobject_cast<QTextEdit*>(widget(window.RTFBox1));
+        QTextCursor cursor(box->document());
+        cursor.movePosition(QTextCursor::NextCharacter);
+        return cursor.charFormat();
+    };
+    clickOn(window.Image1[1], Qt::RightButton);
+    const QTextCharFormat plain = firstCharacter();
+    clickOn(window.Image1[0], Qt::RightButton);
+    ASSERT_EQ(firstCharacter().fontWeight(), QFont::Bold);
+    clickOn(window.Image1[1], Qt::RightButton);
+    const QTextCharFormat again = firstCharacter();
+    EXPECT_EQ(again.fontWeight(), plain.fontWeight());
+    EXPECT_EQ(again.foreground(), plain.foreground());
+    EXPECT_EQ(again.fontPointSize(), plain.fontPointSize());
+    EXPECT_TRUE(again == plain);
+}
+
 TEST_F(QtViewTest, HiddenBoxesGetTheirWidgetsWhenFirstShown) {
     EXPECT_EQ(view.findChild<QTextEdit*>(), nullptr);
     EXPECT_EQ(view.findChild<QListView*>(), nullptr);
@@ -191,6 +232,22 @@ TEST_F(QtViewTest, PressesOnTransparentLabelsGoToThemNotToTheWindow) {
         ASSERT_FALSE(at.isNull());
         clickAt(at);
         EXPECT_TRUE(window.RTFBox1.visible());
+    }
+}
+
+TEST_F(QtViewTest, BorderedCaptionIsOneLineAllRound) {
+    view.runEvent([&] { window.Label1[0].setBorderStyle(1); });
+    const QImage label = widget(window.Label1[0])->grab().toImage();
+    const QImage background = view.grab(QRect(bareSpot(), QSize(1, 1))).toImage();
+    const int ground = QColor(background.pixel(0, 0)).lightness();
+    const int w = label.width();
+    const int h = label.height();
+    const QPoint edges[] = {{w / 2, 0}, {w / 2, h - 1}, {0, h / 2}, {w - 1, h / 2}};
+    const QRgb top = label.pixel(edges[0]);
+    for (const QPoint& at : edges) {
+        SCOPED_TRACE(QString("%1,%2").arg(at.x()).arg(at.y()).toStdString());
+        EXPECT_EQ(label.pixel(at), top);
+        EXPECT_LT(QColor(label.pixel(at)).lightness(), ground - 60);
     }
 }
 
@@ -235,6 +292,14 @@ TEST_F(QtViewTest, EscInTheNotesClosesThem) {
     ASSERT_TRUE(widget(window.RTFBox1)->hasFocus());
     typeKey(Qt::Key_A);
     EXPECT_TRUE(widget(window.RTFBox1)->isVisible());
+    typeKey(Qt::Key_Escape);
+    EXPECT_FALSE(widget(window.RTFBox1)->isVisible());
+}
+
+TEST_F(QtViewTest, EscClosesTheHelpPageWithTheFocusOnTheButton) {
+    clickOn(window.Help);
+    ASSERT_TRUE(widget(window.RTFBox1)->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), widget(window.Help));
     typeKey(Qt::Key_Escape);
     EXPECT_FALSE(widget(window.RTFBox1)->isVisible());
 }
@@ -321,14 +386,53 @@ TEST_F(QtViewTest, FocusOrderAndFocusFollowBothWays) {
         window.txtText1.setVisible(true);
         window.lstList.setFocus();
     });
+    // The list, past the window's edge here, is a window of its own: activated, not at once.
+    QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), widget(window.lstList));
+    // After the list the box and the key box, then the tiles, which take no engine focus.
     std::vector<std::string> order;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
         typeKey(Qt::Key_Tab);
-        order.push_back(window.focusedControl()->name());
-        EXPECT_EQ(QApplication::focusWidget(), widget(*window.focusedControl()));
+        order.push_back(window.focusedControl() ? window.focusedControl()->name() : "none");
+        if (window.focusedControl() != nullptr) {
+            EXPECT_EQ(QApplication::focusWidget(), widget(*window.focusedControl()));
+        }
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"RTFBox1", "Help", "txtText1", "lstList"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"RTFBox1", "txtText1", "none"}));
+    EXPECT_EQ(QApplication::focusWidget(), widget(window.Image1[0]));
+}
+
+// The demo's way: a light background picture over the window's grey.
+class QtViewOnPictureTest : public QtViewTest {
+protected:
+    void SetUp() override {
+        fs->addFile("C:\\DISC\\BG_TBNK.BMP", pngBytes(400, Qt::white));
+        QtViewTest::SetUp();
+    }
+};
+
+TEST_F(QtViewOnPictureTest, CreditKeyBoxShowsTheWindowThroughItInsideTheWindow) {
+    QWidget* box = widget(window.txtText1);
+    const QRect area = box->geometry();
+    EXPECT_TRUE(view.rect().contains(area)) << "cut by the window's edge";
+    const QImage before = view.grab(area).toImage();
+    window.Label3_dblClick();
+    ASSERT_TRUE(box->isVisible());
+    const QImage shown = view.grab(area).toImage();
+    // No frame and no ground of its own: round its edge the window shows as it did.
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (x < 2 || y < 2 || x >= shown.width() - 2 || y >= shown.height() - 2) {
+                ASSERT_EQ(shown.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+            }
+        }
+    }
+    // Tabbing in leaves the key word as it is, not selected.
+    for (int i = 0; i < 4 && QApplication::focusWidget() != box; ++i) {
+        typeKey(Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(box)->hasSelectedText());
 }
 
 TEST_F(QtViewTest, TypingInTheTextBoxChangesTheCreditKey) {
@@ -339,8 +443,17 @@ TEST_F(QtViewTest, TypingInTheTextBoxChangesTheCreditKey) {
     EXPECT_EQ(window.txtText1.text().back(), 'x');
 }
 
-TEST_F(QtViewTest, UserResizeReportsClientAreaPlusFrame) {
+TEST_F(QtViewTest, WindowOfFixedSizeCannotBeResized) {
+    const QSize size = view.size();
+    EXPECT_EQ(view.minimumSize(), size);
+    EXPECT_EQ(view.maximumSize(), size);
     view.resize(300, 200);
+    EXPECT_EQ(view.size(), size);
+}
+
+TEST_F(QtViewTest, UserResizeReportsClientAreaPlusFrame) {
+    // A window manager that ignores the fixed size can still give the window another one.
+    view.windowHandle()->resize(300, 200);
     QApplication::processEvents();
     EXPECT_EQ(window.width(), 300 * 15 + 120);
     EXPECT_EQ(window.height(), 200 * 15 + 405);
@@ -354,9 +467,27 @@ TEST_F(QtViewTest, WindowHasNoMaximiseButtonAndShowsTheCatalogueCaption) {
 
 TEST_F(QtViewTest, CaptionsAndCoversCarryTheAlbumTitle) {
     // The title as shown, without the access-key marker.
-    EXPECT_EQ(widget(window.Label1[1])->accessibleName(), "Jazz Album");
-    EXPECT_EQ(widget(window.Image1[0])->accessibleName(), "Rock Album");
-    EXPECT_EQ(widget(window.Image1[1])->accessibleName(), "Jazz Album");
+    EXPECT_EQ(widget(window.Label1[1])->accessibleName(), "Jazz Album, song list");
+    EXPECT_EQ(widget(window.Image1[0])->accessibleName(), "Rock Album, play album");
+    EXPECT_EQ(widget(window.Image1[1])->accessibleName(), "Jazz Album, play album");
+}
+
+TEST_F(QtViewTest, LineWiderThanTheListEndsInsideIt) {
+    view.runEvent([&] {
+        window.lstList.setVisible(true);
+        window.lstList.setItems({"No program could open", std::string(80, 'W') + ".M3U"});
+    });
+    auto* list = qobject_cast<QListView*>(widget(window.lstList));
+    ASSERT_NE(list, nullptr);
+    const QRect row = list->visualRect(list->model()->index(1, 0));
+    const QImage drawn = list->viewport()->grab(row).toImage();
+    int darkAtTheEdge = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = drawn.width() - 2; x < drawn.width(); ++x) {
+            darkAtTheEdge += QColor(drawn.pixel(x, y)).lightness() < 128 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(darkAtTheEdge, 0) << "the line runs into the list's edge";
 }
 
 TEST_F(QtViewTest, ListOfManyLinesIsOneModelReset) {
@@ -452,6 +583,254 @@ TEST(QtViewThemeTest, DarkDesktopThemeStillGivesDarkCaptionsOnTheGreyWindow) {
         }
     }
     EXPECT_LT(darkest, 80) << "caption text must stand out dark against the light grey";
+}
+
+// A disc of the test's own in the view, loaded: what the tests below look at.
+struct ShownDisc {
+    explicit ShownDisc(std::unique_ptr<MemoryFileSystem> disc, bool fitToScreen = false)
+        : fs(std::move(disc)) {
+        view.setFitToScreen(fitToScreen);
+        view.load();
+    }
+
+    std::unique_ptr<MemoryFileSystem> fs;
+    RecordingLauncher launcher;
+    QtPictureLoader pictures{*fs};
+    frmMP3 window{*fs, launcher, pictures, [](const std::string&) {}};
+    QtFormView view{window};
+};
+
+// One album: the list and the notes open below the only row, past the window's bottom edge.
+TEST(QtViewOneRowTest, PopupsPastTheWindowsEdgeShowWholeAtTheirPlace) {
+    auto fs = std::make_unique<MemoryFileSystem>("C:\\DISC");
+    fs->addFile("C:\\DISC\\Tunebank.ini", "One Album\r\n\r\nROCK;Rock Album\r\n");
+    fs->addFile("C:\\DISC\\ROCK.BMP", testing::bmpFile(64, 64));
+    fs->addFile("C:\\DISC\\ROCK.M3U", "ROCK\\01 First.mp3\r\nROCK\\02 Second.mp3\r\n");
+    fs->addFile("C:\\DISC\\ROCK.TXT", "Rock notes\r\n");
+    ShownDisc shown(std::move(fs));
+    frmMP3& window = shown.window;
+    QtFormView& view = shown.view;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto at = [&view](const Control& c) { return view.widgetOf(c)->geometry().center(); };
+    const auto placed = [&view](const Control& c) {
+        const QRect r = view.toPixels(c.left(), c.top(), c.width(), c.height());
+        return QRect(view.mapToGlobal(r.topLeft()), r.size());
+    };
+
+    QTest::mouseClick(&view, Qt::LeftButton, {}, at(window.Label1[0]));
+    QWidget* list = view.ensureWidget(window.lstList);
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_GT(placed(window.lstList).bottom(), view.mapToGlobal(view.rect().bottomLeft()).y());
+    EXPECT_TRUE(list->isWindow());
+    EXPECT_EQ(list->frameGeometry(), placed(window.lstList));
+    auto* rows = qobject_cast<QListView*>(list);
+    EXPECT_GE(rows->viewport()->height(), 2 * view.pixels(200));
+    // A window of its own, it still looks as it does inside the window.
+    EXPECT_EQ(list->font(), view.font());
+    EXPECT_EQ(list->palette().color(QPalette::Text), view.palette().color(QPalette::Text));
+
+    QTest::mouseClick(&view, Qt::RightButton, {}, at(window.Image1[0]));
+    QWidget* box = view.ensureWidget(window.RTFBox1);
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_TRUE(box->isWindow());
+    EXPECT_EQ(box->frameGeometry(), placed(window.RTFBox1));
+    // It has the keys, as the notes do: Esc closes it.
+    for (int i = 0; i < 100 && QApplication::focusWidget() != box; ++i) {
+        QTest::qWait(5);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_FALSE(window.RTFBox1.visible());
+}
+
+// A picture of black and white pixels in turn: drawn smaller smoothly it turns grey, picked
+// pixel by pixel it stays black and white.
+std::string checkerPng(int size) {
+    QImage image(size, size, QImage::Format_RGB32);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            image.setPixel(x, y, (x + y) % 2 == 0 ? 0xFF000000u : 0xFFFFFFFFu);
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+// Twenty-four albums with covers and notes, after a column request.
+std::unique_ptr<MemoryFileSystem> bigDisc(const std::string& request) {
+    auto fs = std::make_unique<MemoryFileSystem>("C:\\DISC");
+    std::string catalogue = "Big Disc\r\n" + request + "\r\n";
+    for (int i = 1; i <= 24; ++i) {
+        const std::string name = "A" + std::to_string(i);
+        catalogue += name + ";Album " + std::to_string(i) + "\r\n";
+        fs->addFile("C:\\DISC\\" + name + ".BMP", checkerPng(64));
+        fs->addFile("C:\\DISC\\" + name + ".M3U", "Song.mp3\r\n");
+        fs->addFile("C:\\DISC\\" + name + ".RTF", "{\\rtf1\\fs40 Notes\\par}");
+    }
+    fs->addFile("C:\\DISC\\Tunebank.ini", catalogue);
+    return fs;
+}
+
+TEST(QtViewScaleTest, WindowTooLargeForTheScreenIsDrawnSmallerToFit) {
+    const char* requests[] = {"", "2"}; // six columns, too wide; two columns, far too tall
+    for (const char* request : requests) {
+        SCOPED_TRACE(std::string("column request \"") + request + "\"");
+        ShownDisc shown(bigDisc(request), true);
+        frmMP3& window = shown.window;
+        QtFormView& view = shown.view;
+        const RecordingLauncher& launcher = shown.launcher;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        const QRect screen = view.screen()->availableGeometry();
+        const QSize fullSize((window.width() - 120) / 15, (window.height() - 405) / 15);
+        ASSERT_TRUE(fullSize.width() > screen.width() || fullSize.height() > screen.height())
+            << "the disc must not fit at full size";
+
+        EXPECT_LT(view.scale(), 1);
+        EXPECT_LE(view.frameGeometry().width(), screen.width());
+        EXPECT_LE(view.frameGeometry().height(), screen.height());
+        // The logic's twips are the full-size ones; only the pixels are fewer.
+        EXPECT_EQ(window.width(), (request[0] == 0 ? 6 : 2) * 2040);
+        EXPECT_EQ(view.size(),
+                  view.toPixels(0, 0, window.width() - 120, window.height() - 405).size());
+
+        // Covers are drawn at the scale, smoothly: grey, not black and white.
+        QWidget* cover = view.ensureWidget(window.Image1[23]);
+        EXPECT_EQ(cover->width(), view.pixels(64 * 15));
+        const QImage drawn = cover->grab().toImage();
+        int grey = 0;
+        for (int y = 2; y < drawn.height() - 2; ++y) {
+            for (int x = 2; x < drawn.width() - 2; ++x) {
+                const int l = QColor(drawn.pixel(x, y)).lightness();
+                grey += l > 60 && l < 195 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(grey, (drawn.width() - 4) * (drawn.height() - 4) / 2);
+
+        // A click where the last cover is drawn plays that album.
+        QTest::mouseClick(&view, Qt::LeftButton, {}, cover->geometry().center());
+        ASSERT_EQ(launcher.launches().size(), 1u);
+        EXPECT_EQ(launcher.launches()[0].argument, "C:\\DISC\\A24.M3U");
+
+        // The notes are drawn smaller too.
+        QTest::mouseClick(&view, Qt::RightButton, {}, cover->geometry().center());
+        auto* box = qobject_cast<QTextEdit*>(view.ensureWidget(window.RTFBox1));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isVisible());
+        QTextDocument full;
+        full.setDefaultFont(box->font());
+        full.setHtml(box->toHtml());
+        EXPECT_LT(box->document()->size().height(), full.size().height() * (view.scale() + 1) / 2);
+    }
+}
+
+TEST(QtViewScaleTest, WindowThatFitsIsDrawnAtFullSize) {
+    ShownDisc shown(testDisc(), true);
+    const frmMP3& window = shown.window;
+    QtFormView& view = shown.view;
+    EXPECT_EQ(view.scale(), 1);
+    EXPECT_EQ(view.size(), QSize(static_cast<int>(std::lround((window.width() - 120) / 15.0)),
+                                 static_cast<int>(std::lround((window.height() - 405) / 15.0))));
+    EXPECT_EQ(view.widgetOf(window.Image1[0])->size(), QSize(64, 64));
+}
+
+// The real launcher on a desktop whose opener takes its time and then finds no application.
+TEST(QtViewLaunchTest, CoverClickReturnsAtOnceAndALateNoShowsTheNotice) {
+    testing::TempDir bin;
+    const std::filesystem::path gate = bin.path() / "gate";
+    const std::filesystem::path gio =
+        bin.write("gio", "#!/bin/sh\ni=0\nwhile [ $i -lt 1000 ]; do\n  [ -e \"" + gate.string() +
+                             "\" ] && exit 2\n  i=$((i + 1)); /bin/sleep 0.01\ndone\nexit 0\n");
+    std::filesystem::permissions(gio, std::filesystem::perms::owner_all);
+    const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    ::setenv("PATH", bin.path().c_str(), 1);
+    auto fs = testDisc();
+    NativeLauncher launcher{*fs, [](const std::string&) {}};
+    QtPictureLoader pictures{*fs};
+    frmMP3 window{*fs, launcher, pictures, [](const std::string&) {}};
+    QtFormView view{window};
+    view.load();
+    const auto click = [&view](const Control& c) {
+        QTest::mouseClick(&view, Qt::LeftButton, {}, view.widgetOf(c)->geometry().center());
+    };
+
+    click(window.Image1[1]);
+    // The opener still waits for the gate, and the window already takes the next click.
+    click(window.Label1[0]);
+    EXPECT_TRUE(window.lstList.visible());
+    EXPECT_EQ(window.lstList.items().size(), 2u);
+    std::ofstream(gate).put('x');
+    const std::vector<std::string> notice = {"No program could open", "JAZZ.M3U",
+                                             "on this computer."};
+    for (int i = 0; i < 500 && window.lstList.items() != notice; ++i) {
+        QTest::qWait(10);
+    }
+    ::setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(window.lstList.items(), notice);
+    auto* list = qobject_cast<QListView*>(view.ensureWidget(window.lstList));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model()->index(1, 0).data().toString(), "JAZZ.M3U");
+}
+
+// A desktop theme that turns dark while the window is open, and colours and sizes kinds of
+// widgets of its own, as platform themes do.
+TEST(QtViewThemeTest, DarkThemeOfEachKindOfWidgetLeavesTheWindowLightAndRowsTheirHeight) {
+    auto fs = testDisc();
+    fs->addFile("C:\\DISC\\ROCK.M3U", [] {
+        std::string songs;
+        for (int i = 1; i <= 12; ++i) {
+            songs += "ROCK\\Song " + std::to_string(i) + ".mp3\r\n";
+        }
+        return songs;
+    }());
+    ShownDisc shown(std::move(fs));
+    frmMP3& window = shown.window;
+    QtFormView& view = shown.view;
+
+    const QPalette savedPalette = QApplication::palette();
+    const QFont savedFont = QApplication::font();
+    QPalette dark(QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    QFont big = savedFont;
+    big.setPixelSize(22);
+    const char* kinds[] = {"QPushButton", "QAbstractItemView", "QListView", "QTextEdit",
+                           "QLineEdit"};
+    QApplication::setPalette(dark);
+    for (const char* kind : kinds) {
+        QApplication::setPalette(dark, kind);
+        QApplication::setFont(big, kind);
+    }
+    view.runEvent([&] { window.Label1_Click(0); });
+    const QWidget* help = view.widgetOf(window.Help);
+    const QColor helpFace = help->palette().color(QPalette::Button);
+    const QColor helpText = help->palette().color(QPalette::ButtonText);
+    auto* list = qobject_cast<QListView*>(view.ensureWidget(window.lstList));
+    ASSERT_NE(list, nullptr);
+    const QColor listText = list->palette().color(QPalette::Text);
+    const QColor caption =
+        toQColor(window.Label1[1].foreColor(), view.widgetOf(window.Label1[1])->palette());
+    for (const char* kind : kinds) {
+        QApplication::setPalette(savedPalette, kind);
+        QApplication::setFont(savedFont, kind);
+    }
+    QApplication::setPalette(savedPalette);
+
+    EXPECT_GT(helpFace.lightness(), 150);
+    EXPECT_LT(helpText.lightness(), 80);
+    EXPECT_LT(listText.lightness(), 80);
+    EXPECT_LT(caption.lightness(), 80);
+    // Rows of 200 twips: a list of twelve songs, 2010 twips high, shows ten of them whole.
+    const int viewport = list->viewport()->height();
+    EXPECT_EQ(list->visualRect(list->model()->index(0, 0)).height(), view.pixels(200));
+    EXPECT_LE(list->visualRect(list->model()->index(9, 0)).bottom(), viewport - 1);
+    EXPECT_GT(list->visualRect(list->model()->index(10, 0)).bottom(), viewport - 1);
 }
 
 } // namespace
