@@ -73,7 +73,7 @@ public:
         blocks(cursor, source_.blocks, first);
         if (cut_) {
             cursor.movePosition(QTextCursor::End);
-            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            cursor.insertBlock(QTextBlockFormat(), charFormat(rtf::CharFormat(), Ellipsis));
             cursor.insertText(Ellipsis);
         }
         cursor.endEditBlock();
