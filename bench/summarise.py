@@ -177,6 +177,14 @@ def main():
             ok = ok and reader / unrtf >= 10
         print("| " + " | ".join(cells) + " |")
     print(f"\n- reader at least 10× `unrtf --text` on every file: {verdict(ok)}")
+    # The tool as a person runs it: whole processes on the five largest files.
+    five = [name.split("/", 1)[1] for name in rtf][:5]
+    if len(five) == 5 and all(f"BM_RtfToolText/{a}" in times and f"BM_UnrtfText/{a}" in times for a in five):
+        tool = sum(times[f"BM_RtfToolText/{a}"] for a in five)
+        unrtf = sum(times[f"BM_UnrtfText/{a}"] for a in five)
+        print(f"- `tunebank-rtf --text` against `unrtf --text`, whole processes on the five "
+              f"largest files, sum of medians: {tool:.1f} ms against {unrtf:.1f} ms, "
+              f"{unrtf / tool:.1f}× (at least 10×: {verdict(unrtf / tool >= 10)})")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
-# Installing and packaging: the program, its desktop entry and icons, the disc checker and
-# the guide for disc authors; `cpack -G DEB` makes the Debian package.
+# Installing and packaging: the program, its desktop entry and icons, the disc tools, their
+# man pages and the guide for disc authors; `cpack -G DEB` makes the Debian package.
 include(GNUInstallDirs)
 
 set(TUNEBANK_APP_ID org.tunebank.Tunebank)
@@ -45,7 +45,9 @@ function(tunebank_man_page program)
     add_custom_target(man-${program} ALL DEPENDS ${copy}.gz)
     install(FILES ${copy}.gz DESTINATION ${dir})
 endfunction()
-tunebank_man_page(tunebank)
+foreach(program tunebank tunebank-check tunebank-make)
+    tunebank_man_page(${program})
+endforeach()
 
 # What Debian keeps beside every package's documentation: the licence in its machine-readable
 # form, and the changelog, compressed.
@@ -74,8 +76,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Tunebank opens one window with a tile for every album on a music disc: a\n"
     "click on a cover plays the album, a click on its caption lists the songs, a\n"
     "right click shows the album's notes; the keyboard and screen readers reach\n"
-    "every tile. tunebank-check tells a disc's author what the menu will make of\n"
-    "a disc.")
+    "every tile. tunebank-make makes a disc from folders of tagged music, and\n"
+    "tunebank-check tells a disc's author what the menu will make of a disc.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

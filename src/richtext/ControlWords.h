@@ -18,6 +18,7 @@ enum class Word : std::uint8_t {
     FieldInstruction,
     FieldResult,
     ListText,
+    Footnote,
     NestTableProps,
     ListLevel,
     ListLevelBefore,
@@ -32,6 +33,8 @@ enum class Word : std::uint8_t {
     Bin,
     Unicode,
     UnicodeSkip,
+    UnicodePair,        // \upr: an ANSI group, then the same text in \ud
+    UnicodeDestination, // \ud
     // font table
     FontFamilyNil,
     FontFamilyRoman,
@@ -63,6 +66,8 @@ enum class Word : std::uint8_t {
     Deleted,
     Caps,
     SmallCaps,
+    Emboss,
+    Engrave,
     Plain,
     Font,
     FontSize,
@@ -94,6 +99,7 @@ enum class Word : std::uint8_t {
     NestCell,
     Row,
     NestRow,
+    FootnoteMark, // \chftn: the footnote's number
     // tables
     RowDefaults,
     RowLeft,

@@ -6,7 +6,7 @@
 namespace tb::rtf {
 
 void DocumentBuilder::count() {
-    if (++items_ >= maxItems_) {
+    if (++budget_.used >= budget_.max) {
         document_.truncated = true;
     }
 }

@@ -15,13 +15,20 @@ struct CellDefinition {
     CellMerge verticalMerge = CellMerge::None;
 };
 
+// How many paragraphs, runs, cells, rows and tables a document may hold; builders that fill
+// parts of one document share it.
+struct ItemBudget {
+    std::size_t max;
+    std::size_t used = 0;
+};
+
 // Collects text into paragraphs, and paragraphs into table cells at the nesting level the
 // reader names (0 for the body, 1 for a table, 2 for a table inside one of its cells...).
 class DocumentBuilder {
 public:
-    // Past maxItems paragraphs, runs, cells, rows and tables together the document is cut off.
-    DocumentBuilder(StyledDocument& document, std::size_t maxItems)
-        : document_(document), maxItems_(maxItems) {}
+    // Past the budget the document is cut off.
+    DocumentBuilder(StyledDocument& document, ItemBudget& budget)
+        : document_(document), budget_(budget) {}
 
     void text(std::string_view utf8, const CharFormat& format) { append(runs_, utf8, format); }
     void marker(std::string_view utf8, const CharFormat& format) { append(marker_, utf8, format); }
@@ -35,7 +42,7 @@ public:
     // Ends the document: a last paragraph without its \par is kept when it has anything in it.
     void finish(const ParagraphFormat& format, int level);
 
-    bool full() const { return items_ >= maxItems_; }
+    bool full() const { return budget_.used >= budget_.max; }
     bool hasMarker() const { return !marker_.empty(); }
 
 private:
@@ -58,8 +65,7 @@ private:
     std::vector<Run> runs_;
     std::vector<Run> marker_;
     std::vector<OpenTable> open_; // open_[k] is the table at nesting level k + 1
-    std::size_t maxItems_;
-    std::size_t items_ = 0;
+    ItemBudget& budget_;
 };
 
 } // namespace tb::rtf

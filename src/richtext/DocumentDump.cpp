@@ -5,16 +5,33 @@
 namespace tb::rtf {
 namespace {
 
-void appendCellText(std::string& out, const TableCell& cell);
+void appendRowText(std::string& out, const TableRow& row);
 
-void appendParagraphText(std::string& out, const Paragraph& paragraph, bool inCell) {
+void appendParagraphText(std::string& out, const Paragraph& paragraph) {
     for (const Run& run : paragraph.runs) {
-        if (!inCell) {
-            out += run.text;
-            continue;
+        out += run.text;
+    }
+}
+
+// The blocks of a cell are lines of their own: a line feed between them and none after the
+// last, which the next cell's tab or the row's line feed follows.
+void appendCellText(std::string& out, const TableCell& cell) {
+    bool first = true;
+    const auto separate = [&] {
+        if (!first) {
+            out += '\n';
         }
-        for (const char c : run.text) {
-            out += c == '\n' ? ' ' : c;
+        first = false;
+    };
+    for (const Block& block : cell.blocks) {
+        if (const Paragraph* paragraph = block.paragraph()) {
+            separate();
+            appendParagraphText(out, *paragraph);
+        } else if (const Table* table = block.table()) {
+            for (const TableRow& row : table->rows) {
+                separate();
+                appendRowText(out, row);
+            }
         }
     }
 }
@@ -25,27 +42,6 @@ void appendRowText(std::string& out, const TableRow& row) {
             out += '\t';
         }
         appendCellText(out, row.cells[i]);
-    }
-}
-
-void appendCellText(std::string& out, const TableCell& cell) {
-    bool first = true;
-    for (const Block& block : cell.blocks) {
-        if (const Paragraph* paragraph = block.paragraph()) {
-            if (!first) {
-                out += ' ';
-            }
-            appendParagraphText(out, *paragraph, true);
-            first = false;
-        } else if (const Table* table = block.table()) {
-            for (const TableRow& row : table->rows) {
-                if (!first) {
-                    out += ' ';
-                }
-                appendRowText(out, row);
-                first = false;
-            }
-        }
     }
 }
 
@@ -168,7 +164,7 @@ std::string dumpText(const StyledDocument& document) {
     std::string out;
     for (const Block& block : document.blocks) {
         if (const Paragraph* paragraph = block.paragraph()) {
-            appendParagraphText(out, *paragraph, false);
+            appendParagraphText(out, *paragraph);
             out += '\n';
         } else if (const Table* table = block.table()) {
             for (const TableRow& row : table->rows) {

@@ -8,8 +8,8 @@ namespace tb::rtf {
 
 // The two forms in which tunebank-rtf shows a document, for tests and bug reports.
 
-// The text: every paragraph ends in a line feed; a table row is one line with a tab between
-// its cells, the paragraphs of a cell joined by spaces.
+// The text: every paragraph ends in a line feed, and so does every row of a table, with a tab
+// between its cells. The paragraphs (and nested rows) of a cell are lines of their own.
 std::string dumpText(const StyledDocument& document);
 
 // One JSON object a paragraph, table cells' paragraphs in reading order:

@@ -74,14 +74,14 @@ void FontTable::commit() {
     }
     const int page = pendingCodePage();
     const std::string name(trimBlanks(pending_.name));
+    const Font font{name, pending_.family, page == CodePage::Symbol || page == CodePage::Dingbats};
     auto known = byName_.find(name);
-    if (known == byName_.end() ||
-        fonts_[static_cast<std::size_t>(known->second.index)].family != pending_.family) {
+    if (known == byName_.end() || fonts_[static_cast<std::size_t>(known->second.index)] != font) {
         if (fonts_.size() >= MaxFonts) {
             pending_ = Pending{};
             return;
         }
-        fonts_.push_back(Font{name, pending_.family});
+        fonts_.push_back(font);
         const Entry entry{static_cast<std::int32_t>(fonts_.size() - 1), page};
         known = byName_.insert_or_assign(name, entry).first;
     }
@@ -100,9 +100,9 @@ FontTable::Entry FontTable::named(const std::string& name) {
         if (fonts_.size() >= MaxFonts) {
             return Entry{-1, CodePage::forSymbolFont(name)};
         }
-        fonts_.push_back(Font{name, FontFamily::Nil});
-        const Entry entry{static_cast<std::int32_t>(fonts_.size() - 1),
-                          CodePage::forSymbolFont(name)};
+        const int page = CodePage::forSymbolFont(name);
+        fonts_.push_back(Font{name, FontFamily::Nil, page != 0});
+        const Entry entry{static_cast<std::int32_t>(fonts_.size() - 1), page};
         found = byName_.emplace(name, entry).first;
     }
     return found->second;

@@ -8,7 +8,9 @@
 namespace tb::rtf {
 
 // The states of the groups around the current one, so that each closing brace gives back the
-// state its opening brace found. Groups nested deeper than the bound are counted, not kept.
+// state its opening brace found. Groups nested deeper than the bound are counted, not kept: they
+// close to the state the deepest kept group had when the bound was passed, so that memory stays
+// bounded and no text is lost.
 class GroupStack {
 public:
     explicit GroupStack(int maxDepth);
@@ -20,8 +22,6 @@ public:
 
     bool empty() const { return kept_.empty() && overflow_ == 0; }
     std::size_t depth() const { return kept_.size() + overflow_; }
-    // Inside a group past the bound.
-    bool overflowed() const { return overflow_ > 0; }
 
 private:
     std::vector<GroupState> kept_;

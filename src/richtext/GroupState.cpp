@@ -12,12 +12,13 @@ namespace {
 constexpr bool CharState::*Toggles[] = {
     &CharState::bold,   &CharState::italic,  &CharState::underline, &CharState::strike,
     &CharState::hidden, &CharState::deleted, &CharState::allCaps,   &CharState::smallCaps,
+    &CharState::emboss, &CharState::engrave,
 };
 static_assert(std::size(Toggles) ==
-              static_cast<std::size_t>(Word::SmallCaps) - static_cast<std::size_t>(Word::Bold) + 1);
+              static_cast<std::size_t>(Word::Engrave) - static_cast<std::size_t>(Word::Bold) + 1);
 
 bool charWord(CharState& s, Word w, std::int32_t param, bool hasParam) {
-    if (w >= Word::Bold && w <= Word::SmallCaps) {
+    if (w >= Word::Bold && w <= Word::Engrave) {
         s.*Toggles[static_cast<std::size_t>(w) - static_cast<std::size_t>(Word::Bold)] =
             !hasParam || param != 0;
         return true;

@@ -21,7 +21,15 @@ enum class Destination : std::uint8_t {
 };
 
 // What has to be finished when the group closes.
-enum class GroupKind : std::uint8_t { Plain, ColourTable, Picture, Field, ListLevel };
+enum class GroupKind : std::uint8_t {
+    Plain,
+    ColourTable,
+    Picture,
+    Field,
+    ListLevel,
+    AnsiAlternative, // the first group inside \upr: the text again, for readers without \ud
+    Footnote,
+};
 
 // Character formatting as the file states it: fonts and colours by their numbers in its tables.
 // \plain sets all of it back.
@@ -38,6 +46,8 @@ struct CharState {
     bool deleted = false; // a tracked deletion: the file's final text leaves it out
     bool allCaps = false;
     bool smallCaps = false;
+    bool emboss = false;
+    bool engrave = false;
     VerticalPosition position = VerticalPosition::Baseline;
 };
 
@@ -54,6 +64,8 @@ struct GroupState {
     ParagraphFormat paragraph;
     bool inTable = false;
     bool nestedRowProps = false; // in \nesttableprops: row definitions of a nested table
+    bool unicodePair = false;    // in \upr, before its first group
+    bool footnote = false;       // in a footnote, whose text goes to the document's end
     std::uint8_t nesting = 1;
     std::uint8_t unicodeSkip = 1;
 

@@ -9,10 +9,12 @@ namespace tb::rtf {
 
 StyledDocument readPlainText(std::string_view input, std::size_t maxItems) {
     StyledDocument document;
-    DocumentBuilder builder(document, maxItems);
+    ItemBudget budget{maxItems};
+    DocumentBuilder builder(document, budget);
     const CharFormat format;
     const ParagraphFormat paragraph;
-    for (const std::string& line : plainTextLines(input)) {
+    // Each line is at least one item: no more lines than items are worth splitting off.
+    for (const std::string& line : plainTextLines(input, maxItems)) {
         if (builder.full()) {
             break;
         }

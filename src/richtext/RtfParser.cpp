@@ -1,12 +1,14 @@
 #include "RtfParser.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace tb::rtf {
 
 RtfParser::RtfParser(std::string_view input, const ReadLimits& limits)
-    : tokens_(input), builder_(doc_, limits.maxItems), groups_(limits.maxDepth), fonts_(doc_.fonts),
+    : tokens_(input), budget_{limits.maxItems}, builder_(doc_, budget_),
+      notes_(footnotes_, budget_), groups_(limits.maxDepth), fonts_(doc_.fonts),
       output_(builder_, fonts_, colours_, lists_) {
 }
 
@@ -61,15 +63,17 @@ void RtfParser::openGroup() {
     star_ = false;
     groups_.open(state_);
     state_.kind = GroupKind::Plain;
+    if (state_.unicodePair) {
+        // \upr's first group holds the text for readers that do not know \ud, which follows.
+        state_.unicodePair = false;
+        state_.kind = GroupKind::AnsiAlternative;
+        state_.dest = Destination::Skip;
+    }
 }
 
 void RtfParser::closeGroup() {
     decoder_.reset();
     star_ = false;
-    if (groups_.overflowed()) {
-        groups_.close();
-        return;
-    }
     if (groups_.empty()) {
         done_ = true;
         return;
@@ -103,6 +107,12 @@ void RtfParser::finishGroup(const GroupState& inner) {
         // A list definition is a property of the paragraph around its group.
         state_.listLevel = inner.listLevel;
         break;
+    case GroupKind::AnsiAlternative:
+        state_.unicodePair = false;
+        break;
+    case GroupKind::Footnote:
+        finishFootnote(inner.paragraph);
+        break;
     case GroupKind::Plain:
     case GroupKind::ColourTable:
         break;
@@ -110,12 +120,41 @@ void RtfParser::finishGroup(const GroupState& inner) {
 }
 
 void RtfParser::finishDocument() {
+    if (state_.footnote) {
+        // Cut short inside a footnote: it ends there, and so does the body.
+        finishFootnote(state_.paragraph);
+        builder_.finish(ParagraphFormat{}, 0);
+    } else {
+        output_.flush();
+        builder_.finish(state_.paragraph, state_.level());
+    }
+    // The box has no pages: footnotes follow the text, in their order.
+    doc_.truncated = doc_.truncated || footnotes_.truncated;
+    for (Block& block : footnotes_.blocks) {
+        doc_.blocks.push_back(std::move(block));
+    }
+}
+
+void RtfParser::startFootnote() {
+    GroupState& s = state_;
+    output_.setBuilder(notes_);
+    ++footnoteCount_;
+    s.kind = GroupKind::Footnote;
+    s.footnote = true;
+    s.paragraph = ParagraphFormat{};
+    s.inTable = false;
+    s.nesting = 1;
+    s.listLevel = -1;
+}
+
+void RtfParser::finishFootnote(const ParagraphFormat& last) {
     output_.flush();
-    builder_.finish(state_.paragraph, state_.level());
+    notes_.finish(last, 0);
+    output_.setBuilder(builder_);
 }
 
 bool RtfParser::skipping() const {
-    return groups_.overflowed() || state_.dest == Destination::Skip;
+    return state_.dest == Destination::Skip;
 }
 
 void RtfParser::enter(Destination dest) {
@@ -218,7 +257,10 @@ void RtfParser::controlWord(const Token& token) {
         return;
     }
     decoder_.dropLead();
-    word(token.word, token.param, token.hasParam);
+    // Most words of a word processor's file are ones the reader has no use for.
+    if (token.word != Word::Unknown) {
+        word(token.word, token.param, token.hasParam);
+    }
 }
 
 void RtfParser::binary(std::string_view bytes) {
@@ -249,6 +291,7 @@ bool RtfParser::starredDestinationKept(Word w) const {
     case Word::Picture:
     case Word::ListText:
     case Word::ListLevel:
+    case Word::UnicodeDestination:
         return true;
     default:
         return false;
@@ -338,6 +381,10 @@ bool RtfParser::destinationWord(Word w) {
         }
         return true;
     case Word::ShapePicture:
+    case Word::UnicodeDestination:
+        return true;
+    case Word::UnicodePair:
+        s.unicodePair = true;
         return true;
     case Word::Field:
         if (const std::int32_t field = fields_.open(); field >= 0) {
@@ -359,6 +406,13 @@ bool RtfParser::destinationWord(Word w) {
         return true;
     case Word::ListText:
         enter(s.dest == Destination::Body ? Destination::Marker : Destination::Skip);
+        return true;
+    case Word::Footnote:
+        if (s.dest == Destination::Body && !s.footnote && !s.invisible()) {
+            startFootnote();
+        } else {
+            enter(Destination::Skip);
+        }
         return true;
     case Word::NestTableProps:
         // Read as ordinary content: some writers put the nested cells' text in it too.
@@ -415,17 +469,23 @@ bool RtfParser::breakWord(Word w, std::int32_t param) {
     case Word::Par:
         if (s.dest == Destination::Body) {
             addListMarker();
-            builder_.endParagraph(s.paragraph, s.level());
+            builder().endParagraph(s.paragraph, s.level());
         }
         return true;
     case Word::Line:
         character('\n');
         return true;
+    case Word::FootnoteMark:
+        // The reference in the text comes before its footnote, the mark in the note inside it.
+        for (const char c : std::to_string(s.footnote ? footnoteCount_ : footnoteCount_ + 1)) {
+            character(static_cast<char32_t>(c));
+        }
+        return true;
     case Word::Cell:
     case Word::NestCell:
         if (s.dest == Destination::Body) {
             addListMarker();
-            builder_.endCell(s.paragraph, w == Word::Cell ? 1 : std::max(2, s.level()));
+            builder().endCell(s.paragraph, w == Word::Cell ? 1 : std::max(2, s.level()));
         }
         return true;
     case Word::Row:
@@ -434,7 +494,7 @@ bool RtfParser::breakWord(Word w, std::int32_t param) {
             output_.flush();
             const int level = w == Word::Row ? 1 : std::max(2, s.level());
             const RowDefinition& row = rows_.at(level);
-            builder_.endRow(s.paragraph, level, row.left, row.cells);
+            builder().endRow(s.paragraph, level, row.left, row.cells);
         }
         return true;
     default:
@@ -470,7 +530,7 @@ void RtfParser::finishPicture() {
     markShown();
     refresh();
     output_.flush();
-    builder_.picture(static_cast<std::int32_t>(doc_.pictures.size() - 1), output_.format());
+    builder().picture(static_cast<std::int32_t>(doc_.pictures.size() - 1), output_.format());
 }
 
 void RtfParser::finishField(std::int32_t field) {
@@ -483,7 +543,7 @@ void RtfParser::finishField(std::int32_t field) {
         return;
     }
     output_.flush();
-    builder_.text(run->text, run->format);
+    builder().text(run->text, run->format);
     markShown();
 }
 
@@ -491,12 +551,12 @@ void RtfParser::finishField(std::int32_t field) {
 // \pn defines.
 void RtfParser::addListMarker() {
     output_.flush();
-    if (state_.listLevel < 0 || builder_.hasMarker()) {
+    if (state_.listLevel < 0 || builder().hasMarker()) {
         return;
     }
     refresh();
     if (const auto run = lists_.marker(state_.listLevel, output_.format(), fonts_, colours_)) {
-        builder_.marker(run->text, run->format);
+        builder().marker(run->text, run->format);
     }
 }
 
@@ -556,11 +616,18 @@ void RtfParser::emit(char32_t c) {
     }
     switch (state_.dest) {
     case Destination::Body:
-    case Destination::Marker:
         if (!state_.invisible()) {
             refresh();
             output_.append(c);
             markShown();
+        }
+        break;
+    case Destination::Marker:
+        if (!state_.invisible()) {
+            refresh();
+            // A symbol font's character with no Unicode equivalent: as a list's marker it is a
+            // bullet of some shape, and shows as one in any font.
+            output_.append(c >= 0xF020 && c <= 0xF0FF ? char32_t{0x2022} : c);
         }
         break;
     case Destination::FontTable:

@@ -34,6 +34,10 @@ private:
     void closeGroup();
     void finishGroup(const GroupState& inner);
     void finishDocument();
+    void startFootnote();
+    void finishFootnote(const ParagraphFormat& last);
+    // Where paragraphs go: the body's builder, or the footnotes' inside a footnote.
+    DocumentBuilder& builder() { return state_.footnote ? notes_ : builder_; }
     bool skipping() const;
     void enter(Destination dest);
 
@@ -68,7 +72,11 @@ private:
 
     Tokenizer tokens_;
     StyledDocument doc_;
+    ItemBudget budget_; // the body's and the footnotes' together
     DocumentBuilder builder_;
+    StyledDocument footnotes_; // only its blocks: they follow the body's at the end
+    DocumentBuilder notes_;
+    int footnoteCount_ = 0;
     bool done_ = false;
 
     GroupState state_;

@@ -10,7 +10,9 @@ namespace tb::rtf {
 // Bounds that keep memory in step with the input whatever it repeats. Past them the document
 // is cut off and marked truncated.
 struct ReadLimits {
-    int maxDepth = 256;                          // groups nested deeper are skipped
+    // Groups nested deeper are read with the state of the deepest kept one: their text stays,
+    // their formatting ends with them.
+    int maxDepth = 256;
     std::size_t maxItems = std::size_t{1} << 22; // paragraphs, runs and table parts together
 };
 

@@ -23,6 +23,11 @@ enum class FontFamily : std::uint8_t { Nil, Roman, Swiss, Modern, Script, Decor,
 struct Font {
     std::string name;
     FontFamily family = FontFamily::Nil;
+    // A symbol font (Symbol, Wingdings...) whose characters the reader gave as their Unicode
+    // equivalents: a viewer draws them in a font that has those, not in the symbol font. Those
+    // it has no equivalent for stay in the Private Use Area at U+F020..U+F0FF, where the symbol
+    // font itself has them.
+    bool symbol = false;
 
     friend bool operator==(const Font&, const Font&) = default;
 };
@@ -39,6 +44,8 @@ struct CharFormat {
     bool strike = false;
     bool allCaps = false;   // shown in capitals, whatever the text's case
     bool smallCaps = false; // lower case shown as small capitals
+    bool emboss = false;    // raised, as if pressed out of the page
+    bool engrave = false;   // sunk, as if pressed into it
     VerticalPosition position = VerticalPosition::Baseline;
     std::optional<Rgb> colour;     // empty: the viewer's text colour ("auto")
     std::optional<Rgb> background; // empty: no highlight

@@ -31,6 +31,8 @@ void TextOutput::refresh(const GroupState& state, int codePage, std::int32_t def
     f.strike = s.strike;
     f.allCaps = s.allCaps;
     f.smallCaps = s.smallCaps;
+    f.emboss = s.emboss;
+    f.engrave = s.engrave;
     f.position = s.position;
     f.colour = colours_.at(s.colour);
     f.background = colours_.at(s.background);
@@ -52,9 +54,9 @@ void TextOutput::flush() {
         return;
     }
     if (dest_ == Destination::Marker) {
-        builder_.marker(text_, format_);
+        builder_->marker(text_, format_);
     } else {
-        builder_.text(text_, format_);
+        builder_->text(text_, format_);
     }
     text_.clear();
 }

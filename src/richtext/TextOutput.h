@@ -21,7 +21,13 @@ class TextOutput {
 public:
     TextOutput(DocumentBuilder& builder, const FontTable& fonts, const ColourTable& colours,
                const OldStyleLists& lists)
-        : builder_(builder), fonts_(fonts), colours_(colours), lists_(lists) {}
+        : builder_(&builder), fonts_(fonts), colours_(colours), lists_(lists) {}
+
+    // Where the runs go from now on (text gathered so far is flushed first).
+    void setBuilder(DocumentBuilder& builder) {
+        flush();
+        builder_ = &builder;
+    }
 
     // The group's state or a table changed: the next refresh looks again.
     void invalidate() { dirty_ = true; }
@@ -37,7 +43,7 @@ public:
     void flush();
 
 private:
-    DocumentBuilder& builder_;
+    DocumentBuilder* builder_;
     const FontTable& fonts_;
     const ColourTable& colours_;
     const OldStyleLists& lists_;

@@ -3,13 +3,23 @@
 #include "Ascii.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace tb::rtf {
 namespace {
 
+// The bytes that end a run of text; a table, since runs of picture data are long.
+constexpr std::array<bool, 256> Special = [] {
+    std::array<bool, 256> special{};
+    for (const char c : {'\\', '{', '}', '\r', '\n'}) {
+        special[static_cast<unsigned char>(c)] = true;
+    }
+    return special;
+}();
+
 bool special(char c) {
-    return c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n';
+    return Special[static_cast<unsigned char>(c)];
 }
 
 Token tokenOf(Token::Kind kind) {

@@ -142,11 +142,11 @@ std::optional<std::string> toWindows1252(std::string_view utf8) {
     return out;
 }
 
-std::vector<std::string> splitLines(std::string_view text) {
+std::vector<std::string> splitLines(std::string_view text, std::size_t maxLines) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     std::size_t i = 0;
-    while (i < text.size()) {
+    while (i < text.size() && lines.size() < maxLines) {
         const char c = text[i];
         if (c == '\r' || c == '\n') {
             lines.emplace_back(text.substr(start, i - start));
@@ -156,14 +156,14 @@ std::vector<std::string> splitLines(std::string_view text) {
             ++i;
         }
     }
-    if (start < text.size()) {
+    if (start < text.size() && lines.size() < maxLines) {
         lines.emplace_back(text.substr(start));
     }
     return lines;
 }
 
-std::vector<std::string> plainTextLines(std::string_view bytes) {
-    std::vector<std::string> lines = splitLines(decodeText(bytes));
+std::vector<std::string> plainTextLines(std::string_view bytes, std::size_t maxLines) {
+    std::vector<std::string> lines = splitLines(decodeText(bytes), maxLines);
     for (std::string& line : lines) {
         std::erase_if(line, [](char c) {
             return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,11 +22,14 @@ std::optional<std::string> toWindows1252(std::string_view utf8);
 // Whether the bytes begin with a UTF-16 byte-order mark, either way round.
 bool hasUtf16Mark(std::string_view bytes);
 
-// Lines split at CR LF, CR or LF; a final line end does not start another line.
-std::vector<std::string> splitLines(std::string_view text);
+inline constexpr std::size_t AllLines = std::numeric_limits<std::size_t>::max();
+
+// Lines split at CR LF, CR or LF; a final line end does not start another line. At most
+// maxLines of them: the rest is left out.
+std::vector<std::string> splitLines(std::string_view text, std::size_t maxLines = AllLines);
 
 // A plain-text file's lines as a viewer shows them: decoded as decodeText does, split as
 // splitLines does, and with the control characters other than the tab left out.
-std::vector<std::string> plainTextLines(std::string_view bytes);
+std::vector<std::string> plainTextLines(std::string_view bytes, std::size_t maxLines = AllLines);
 
 } // namespace tb

@@ -1,6 +1,7 @@
 // Runs tunebank-check on small discs made here, each broken in one way.
 #include "support/BmpFile.h"
 #include "support/JpegFile.h"
+#include "support/ManPage.h"
 #include "support/RowName.h"
 #include "support/TempDir.h"
 
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -352,6 +354,19 @@ INSTANTIATE_TEST_SUITE_P(
              [](const TempDir& d) { d.write("BG_TBNK.BMP", bmpFile(400, 150)); },
              {}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(CheckHelp, ListsEveryOptionOfTheManPage) {
+    const CheckRun run = runCheck("--help");
+    EXPECT_EQ(run.status, 0);
+    std::string usage;
+    for (const auto& l : run.lines) {
+        usage += l + "\n";
+    }
+    const auto documented = tb::testing::manPageOptions(TUNEBANK_MAN_DIR "/tunebank-check.1");
+    EXPECT_EQ(documented,
+              (std::set<std::string>{"--strict", "--format", "--preview", "-h", "--help"}));
+    EXPECT_EQ(tb::testing::optionsIn(usage), documented);
+}
 
 TEST(CheckCannotLook, ExitsWithTwoAndListsNothing) {
     TempDir disc;

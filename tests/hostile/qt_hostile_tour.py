@@ -130,6 +130,8 @@ def cases(corpus):
         d, "ROCK.RTF", "{\\rtf1 " + "\\par " * 100000 + "}")
     yield "four_million_empty_paragraphs_in_notes", lambda d: write(
         d, "ROCK.RTF", "{\\rtf1 " + "\\par " * 4000000 + "}")
+    yield "sixty_million_line_ends_as_plain_notes", lambda d: (
+        write(d, "ROCK.TXT", "\n" * 60000000), os.remove(os.path.join(d, "ROCK.RTF")))
     yield "rows_of_four_thousand_cells_in_notes", lambda d: write(
         d, "ROCK.RTF", "{\\rtf1 " + ("\\trowd" + "\\cellx100" * 4000 + "\\intbl " + "x\\cell " * 4000
                                    + "\\row ") * 640 + "}")

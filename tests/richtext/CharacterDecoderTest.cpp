@@ -10,11 +10,7 @@ namespace {
 
 using testing::PrintTo;
 
-struct TextCase {
-    const char* name;
-    std::string rtf;
-    std::string text;
-};
+using test::TextCase;
 
 class UnicodeText : public ::testing::TestWithParam<TextCase> {};
 

@@ -2,6 +2,9 @@
 // INDEX.md): every file must read, and the shares of files that match their expected output
 // may not fall below what the reader reached when these floors were set.
 #include "HtmlText.h"
+#include "SuiteStrings.h"
+#include "richtext/CodePage.h"
+#include "richtext/DocumentDump.h"
 #include "richtext/RtfReader.h"
 #include "text/Utf8.h"
 
@@ -188,6 +191,19 @@ bool lossy(const std::string& name) {
 }
 
 // --- rtfpipe: text and the formatting its HTML states ---
+
+// The HTML's text as a browser shows it: text in the Symbol font shows that font's glyphs (the
+// suite keeps the letters the file has, in the Symbol font).
+std::vector<HtmlChar> shownByABrowser(std::string_view html) {
+    const CodePage symbol = CodePage::get(CodePage::Symbol);
+    std::vector<HtmlChar> chars = test::htmlText(html);
+    for (HtmlChar& ch : chars) {
+        if (ch.style.font.starts_with("symbol") && ch.c >= 0x20 && ch.c < 0x100) {
+            ch.c = symbol.decode(static_cast<unsigned char>(ch.c));
+        }
+    }
+    return chars;
+}
 
 struct DocChar {
     char32_t c;
@@ -495,7 +511,7 @@ TEST(Corpus, RtfpipeTextAndFormatting) {
         std::vector<DocChar> mine;
         documentChars(document.blocks, mine);
         const std::vector<DocChar> got = collapse(mine);
-        const std::vector<HtmlChar> want = collapse(test::htmlText(readFile(htmlPath)));
+        const std::vector<HtmlChar> want = collapse(shownByABrowser(readFile(htmlPath)));
         const std::u32string gotText = textOf(got);
         const std::u32string wantText = textOf(want);
         if (outOfDate(relative)) {
@@ -542,8 +558,182 @@ TEST(Corpus, RtfpipeTextAndFormatting) {
     }
     std::printf("%sPairs out of date in that suite, not counted:\n%s", report.c_str(),
                 stale.c_str());
-    EXPECT_GE(share(textMatched, paired), 51.0 / 57);
-    EXPECT_GE(share(formatMatched, paired), 51.0 / 57);
+    EXPECT_GE(share(textMatched, paired), 54.0 / 57);
+    EXPECT_GE(share(formatMatched, paired), 53.0 / 57);
+}
+
+// --- the text tunebank-rtf --text prints, against the text each suite expects ---
+
+bool markerLike(std::u32string_view piece) {
+    static constexpr std::u32string_view Bullets =
+        U"\u2022\u00b7\u25e6\u25aa\u25a0\u25a1\u25cf\u25cb\u2013*o\u00a7-";
+    if (piece.size() == 1 && Bullets.find(piece[0]) != std::u32string_view::npos) {
+        return true;
+    }
+    if (piece.size() < 2 || (piece.back() != '.' && piece.back() != ')')) {
+        return false;
+    }
+    std::u32string_view body = piece.substr(0, piece.size() - 1);
+    if (!body.empty() && body.front() == '(') {
+        body.remove_prefix(1);
+    }
+    const auto all = [&](std::u32string_view set) {
+        return !body.empty() && body.find_first_not_of(set) == std::u32string_view::npos;
+    };
+    return (all(U"0123456789") && body.size() <= 3) || (all(U"ivxlcdm") && body.size() <= 6) ||
+           (all(U"IVXLCDM") && body.size() <= 6) ||
+           (body.size() == 1 &&
+            ((body[0] >= 'a' && body[0] <= 'z') || (body[0] >= 'A' && body[0] <= 'Z')));
+}
+
+// A text as the pieces a reader sees: its lines, split again at tabs (and at the '|' that ends
+// striprtf's cells), with runs of blanks as one space, invisible characters left out and empty
+// pieces dropped. Where the expected text leaves list markers to a browser, pieces that are
+// only a marker are dropped on both sides.
+std::vector<std::u32string> pieces(std::u32string_view text, bool cellBars, bool dropMarkers) {
+    std::vector<std::u32string> out;
+    std::u32string piece;
+    const auto end = [&] {
+        while (!piece.empty() && piece.back() == ' ') {
+            piece.pop_back();
+        }
+        if (!piece.empty() && !(dropMarkers && markerLike(piece))) {
+            out.push_back(piece);
+        }
+        piece.clear();
+    };
+    for (const char32_t c : text) {
+        if (c == '\n' || c == '\t' || (cellBars && c == '|')) {
+            end();
+        } else if (invisible(c)) {
+            continue;
+        } else if (blank(c)) {
+            if (!piece.empty() && piece.back() != ' ') {
+                piece += ' ';
+            }
+        } else {
+            piece += c;
+        }
+    }
+    end();
+    return out;
+}
+
+// striprtf writes a link as its text and ("address").
+std::u32string withoutLinkTargets(std::u32string text) {
+    for (std::size_t at = text.find(U"(\""); at != std::u32string::npos;
+         at = text.find(U"(\"", at)) {
+        const std::size_t close = text.find(U"\")", at + 2);
+        const std::size_t line = text.find(U'\n', at);
+        if (close == std::u32string::npos || close > line) {
+            at += 2;
+            continue;
+        }
+        text.erase(at, close + 2 - at);
+    }
+    return text;
+}
+
+std::u32string htmlShown(std::string_view html) {
+    return textOf(shownByABrowser(html));
+}
+
+std::u32string joined(const std::vector<std::u32string>& lines) {
+    std::u32string out;
+    for (const std::u32string& line : lines) {
+        out += line + U"\n";
+    }
+    return out;
+}
+
+// The expected text of a lossy case is ours with some characters beyond ASCII left out or
+// replaced by U+FFFD.
+bool matchesLossily(std::u32string_view got, std::u32string_view want) {
+    std::size_t g = 0;
+    for (const char32_t c : want) {
+        while (g < got.size() && got[g] != c && got[g] >= 0x80 && c != 0xFFFD) {
+            ++g;
+        }
+        if (g == got.size() || (c == 0xFFFD ? got[g] < 0x80 : got[g] != c)) {
+            return false;
+        }
+        ++g;
+    }
+    while (g < got.size() && got[g] >= 0x80) {
+        ++g;
+    }
+    return g == got.size();
+}
+
+struct TextCase {
+    std::string name;
+    std::string rtf;
+    std::u32string expected; // in pieces, joined by line feeds
+    bool cellBars;           // striprtf's notation
+    bool lossy;
+};
+
+std::vector<TextCase> textCases() {
+    std::vector<TextCase> cases;
+    const auto striprtf = [&](std::string name, std::string rtf, std::string_view text,
+                              bool lossyText) {
+        cases.push_back(TextCase{std::move(name), std::move(rtf),
+                                 joined(pieces(withoutLinkTargets(toUtf32(text)), true, false)),
+                                 true, lossyText});
+    };
+    const auto rtfpipe = [&](std::string name, std::string rtf, std::string_view html) {
+        cases.push_back(TextCase{std::move(name), std::move(rtf),
+                                 joined(pieces(htmlShown(html), false, true)), false, false});
+    };
+    const fs::path strip = corpus() / "striprtf" / "tests";
+    for (const fs::path& path : rtfFiles(strip / "rtf")) {
+        const std::string name = path.stem().string();
+        const fs::path text = strip / "text" / (name + ".txt");
+        if (fs::exists(text)) {
+            striprtf("striprtf/" + name, readFile(path), readFile(text), lossy(name));
+        }
+    }
+    for (const test::CodeCase& c : test::striprtfCodeCases(strip)) {
+        striprtf("striprtf/" + c.name, c.rtf, c.expected, c.lossy);
+    }
+    const fs::path pipe = corpus() / "rtfpipe" / "RtfPipe.Tests";
+    for (const fs::path& path : rtfFiles(pipe / "Files")) {
+        fs::path html = path;
+        html.replace_extension(".html");
+        const std::string relative =
+            fs::relative(path, pipe / "Files").replace_extension().generic_string();
+        if (fs::exists(html) && !outOfDate(relative)) {
+            rtfpipe("rtfpipe/" + relative, readFile(path), readFile(html));
+        }
+    }
+    for (const test::CodeCase& c : test::rtfpipeCodeCases(pipe)) {
+        rtfpipe("rtfpipe/" + c.name, c.rtf, c.expected);
+    }
+    return cases;
+}
+
+// What tunebank-rtf --text prints for every file of both suites and every string of their test
+// code, compared with what the suite expects, piece by piece: a cell's paragraphs or a line
+// break joined into one line where the suite has two fail, a tab and a '|' are both a cell's end.
+TEST(Corpus, TextAsTunebankRtfPrintsIt) {
+    SKIP_WITHOUT_CORPUS();
+    const std::vector<TextCase> cases = textCases();
+    std::size_t matched = 0;
+    std::string report;
+    for (const TextCase& c : cases) {
+        const std::u32string got =
+            joined(pieces(toUtf32(dumpText(RtfReader::read(c.rtf))), c.cellBars, !c.cellBars));
+        if (c.lossy ? matchesLossily(got, c.expected) : got == c.expected) {
+            ++matched;
+        } else {
+            report += "  " + c.name + ": " + difference(got, c.expected) + "\n";
+        }
+    }
+    std::printf("--text: %s of the files and code strings\n%s",
+                percent(matched, cases.size()).c_str(), report.c_str());
+    EXPECT_GT(cases.size(), 120u);
+    // The floor at the share reached when it was set; docs/rtf-reader.md explains the rest.
+    EXPECT_GE(share(matched, cases.size()), 120.0 / 125);
 }
 
 } // namespace

@@ -12,7 +12,8 @@ TEST(DumpText, TablesAreRowsOfTabbedCells) {
         R"(\intbl a\cell b1\par b2\line b3\cell\cell\row)"
         R"(\intbl\itap2 n1\nestcell n2\nestcell{\*\nesttableprops\trowd\cellx1\cellx2\nestrow})"
         R"(\intbl\itap1 \cell c\cell\cell\row\pard end})");
-    EXPECT_EQ(dumpText(doc), "top\na\tb1 b2 b3\t\nn1\tn2 \tc\t\nend\n");
+    // A cell's paragraphs, line breaks and nested rows keep their lines.
+    EXPECT_EQ(dumpText(doc), "top\na\tb1\nb2\nb3\t\nn1\tn2\n\tc\t\nend\n");
 }
 
 TEST(DumpRuns, OneObjectAParagraph) {

@@ -14,8 +14,8 @@ TEST(Fonts, NameAndFamilyFromTheTable) {
     const rtf::Run* y = test::runWith(doc, "y");
     ASSERT_TRUE(x && y);
     ASSERT_NE(doc.fontOf(x->format), nullptr);
-    EXPECT_EQ(*doc.fontOf(x->format), (Font{"Arial", FontFamily::Swiss}));
-    EXPECT_EQ(*doc.fontOf(y->format), (Font{"Times New Roman", FontFamily::Roman}));
+    EXPECT_EQ(*doc.fontOf(x->format), (Font{"Arial", FontFamily::Swiss, false}));
+    EXPECT_EQ(*doc.fontOf(y->format), (Font{"Times New Roman", FontFamily::Roman, false}));
 }
 
 TEST(Fonts, TableForms) {
@@ -49,6 +49,28 @@ TEST(Fonts, TableForms) {
         ASSERT_NE(font, nullptr);
         EXPECT_EQ(font->name, c.font);
     }
+}
+
+TEST(Fonts, SymbolFontsAreMarked) {
+    const StyledDocument doc = RtfReader::read(
+        R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}{\f2 Wingdings;}{\f3\fcharset2 Other;}})"
+        R"({\f0 a}{\f1 b}{\f2 c}{\f3 d}})");
+    for (const auto& [probe, symbol] :
+         {std::pair{"a", false}, {"\u03b2", true}, {"\uf063", true}, {"\uf064", true}}) {
+        SCOPED_TRACE(probe);
+        const rtf::Run* run = test::runWith(doc, probe);
+        ASSERT_NE(run, nullptr);
+        ASSERT_NE(doc.fontOf(run->format), nullptr);
+        EXPECT_EQ(doc.fontOf(run->format)->symbol, symbol);
+    }
+}
+
+TEST(Fonts, TheUnicodeVersionOfATableWins) {
+    const StyledDocument doc = RtfReader::read(
+        R"({\rtf1{\upr{\fonttbl{\f0 Song;}}{\*\ud{\fonttbl{\f0 \u23435?\u20307?;}}}}\f0 x})");
+    ASSERT_NE(test::runWith(doc, "x"), nullptr);
+    ASSERT_NE(doc.fontOf(test::runWith(doc, "x")->format), nullptr);
+    EXPECT_EQ(doc.fontOf(test::runWith(doc, "x")->format)->name, "\u5b8b\u4f53");
 }
 
 TEST(Fonts, UndefinedFontLeavesTheViewersFont) {

@@ -27,8 +27,8 @@ std::string_view trim(std::string_view s) {
 }
 
 bool isBlock(const std::string& tag) {
-    static const char* const blocks[] = {"p",  "div",    "li",     "td",    "th",   "tr", "table",
-                                         "ul", "ol",     "h1",     "h2",    "h3",   "h4", "h5",
+    static const char* const blocks[] = {"p",  "div",    "li",     "tr",    "table", "ul",
+                                         "ol", "h1",     "h2",     "h3",    "h4",    "h5",
                                          "h6", "header", "footer", "thead", "tbody"};
     return std::any_of(std::begin(blocks), std::end(blocks),
                        [&](const char* b) { return tag == b; });
@@ -102,6 +102,8 @@ void applyStyle(HtmlStyle& style, std::string_view css) {
             if (value.find("line-through") != std::string::npos) {
                 style.strike = true;
             }
+        } else if (name == "font-family") {
+            style.font = value;
         } else if (name == "text-align") {
             style.align = value == "start" ? "left" : value == "end" ? "right" : value;
         }
@@ -128,6 +130,8 @@ std::optional<std::pair<char32_t, std::size_t>> entity(std::string_view s) {
         c = '\'';
     } else if (name == "nbsp") {
         c = 0xA0;
+    } else if (name == "uml") {
+        c = 0xA8;
     } else if (name.size() > 1 && name[0] == '#') {
         const bool hex = name[1] == 'x' || name[1] == 'X';
         c = static_cast<char32_t>(
@@ -182,6 +186,7 @@ std::vector<HtmlChar> htmlText(std::string_view html) {
         return stack.empty() ? root : stack.back().style;
     };
     const auto separate = [&] { out.push_back(HtmlChar{'\n', current()}); };
+    const auto cell = [&] { out.push_back(HtmlChar{'\t', current()}); };
     bool inHead = false;
     std::size_t i = 0;
     while (i < html.size()) {
@@ -217,6 +222,8 @@ std::vector<HtmlChar> htmlText(std::string_view html) {
                 }
                 if (isBlock(name)) {
                     separate();
+                } else if (name == "td" || name == "th") {
+                    cell();
                 }
                 continue;
             }
@@ -226,6 +233,8 @@ std::vector<HtmlChar> htmlText(std::string_view html) {
             }
             if (isBlock(name)) {
                 separate();
+            } else if (name == "td" || name == "th") {
+                cell();
             }
             if (isVoid(name) || tag.ends_with("/")) {
                 continue;
@@ -264,7 +273,8 @@ std::vector<HtmlChar> htmlText(std::string_view html) {
         }
         const char32_t code = nextUtf8(html, i);
         if (!inHead) {
-            out.push_back(HtmlChar{code, current()});
+            const bool blank = code == '\n' || code == '\r' || code == '\t';
+            out.push_back(HtmlChar{blank ? U' ' : code, current()});
         }
     }
     return out;

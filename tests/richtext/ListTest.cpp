@@ -20,6 +20,16 @@ TEST(Lists, MarkerRunsComeFirst) {
     EXPECT_EQ(paragraphs[1]->bodyText(), "second");
 }
 
+TEST(Lists, MarkerInASymbolFontWithoutUnicodeIsABullet) {
+    // The \fcharset2 font is none the reader knows, so \'b7 has no Unicode equivalent.
+    const auto doc = RtfReader::read(R"({\rtf1{\fonttbl{\f1\fcharset2 Bullets;}})"
+                                     R"({\listtext\f1\'b7\tab}item\par{\f1\'b7}\par})");
+    const auto paragraphs = test::paragraphsOf(doc);
+    ASSERT_EQ(paragraphs.size(), 2u);
+    EXPECT_EQ(paragraphs[0]->text(), "\u2022\titem");
+    EXPECT_EQ(paragraphs[1]->text(), "\uf0b7") << "in the text it stays where the font has it";
+}
+
 TEST(Lists, OldStyleBulletWithoutItsText) {
     const auto doc = RtfReader::read(
         R"({\rtf1{\fonttbl{\f1 Symbol;}}{\*\pn\pnlvlblt\pnf1{\pntxtb \'b7}}one\par two\par)"

@@ -13,6 +13,13 @@ inline std::string textOf(std::string_view rtf) {
     return dumpText(RtfReader::read(rtf));
 }
 
+// A row of a table of RTF fragments and the text tunebank-rtf --text prints for each.
+struct TextCase {
+    const char* name;
+    std::string rtf;
+    std::string text;
+};
+
 // Every paragraph in reading order, those in table cells too.
 inline void collectParagraphs(const std::vector<Block>& blocks,
                               std::vector<const Paragraph*>& out) {

@@ -57,10 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
                 false},
         BadCase{"LongParameter", "{\\rtf1\\fs" + std::string(100000, '9') + " b}", "b\n", false},
         BadCase{"NulAndControlBytes", std::string("{\\rtf1 a\0b\x01\x7f}", 13), "ab\n", false},
-        BadCase{"DeepNestingIsSkippedBelowTheLimit",
-                "{\\rtf1 a" + repeat("{", 100000) + "deep" + repeat("}", 100000) + "b}", "ab\n",
+        BadCase{"DeepNestingKeepsItsText",
+                "{\\rtf1 a" + repeat("{", 100000) + "deep" + repeat("}", 100000) + "b}", "adeepb\n",
                 false},
-        BadCase{"DeepNestingNeverClosed", "{\\rtf1 a" + repeat("{", 100000) + "deep", "a\n", true},
+        BadCase{"DeepNestingNeverClosed", "{\\rtf1 a" + repeat("{", 100000) + "deep", "adeep\n",
+                true},
         BadCase{"UnbalancedInsideSkippedGroup", R"({\rtf1 a{\*\foo{{{b}c})", "a\n", true},
         BadCase{"ManyCellDefinitions",
                 "{\\rtf1" + repeat("\\cellx1", 100000) + "\\intbl a\\cell\\row}", "a\n", false},
@@ -86,6 +87,18 @@ TEST(BadInputLimits, ADocumentPastItsItemLimitIsCutOff) {
     EXPECT_EQ(cut.blocks[0].paragraph()->text(), "p0");
     // The same bound holds for a file that is not RTF.
     EXPECT_TRUE(RtfReader::read(repeat("line\n", 1000), ReadLimits{256, 100}).truncated);
+}
+
+TEST(BadInputLimits, FootnotesCountTowardsTheSameLimit) {
+    const std::string input = "{\\rtf1 " + repeat("a\\par{\\footnote b}", 1000) + "}";
+    const StyledDocument cut = RtfReader::read(input, ReadLimits{256, 100});
+    EXPECT_TRUE(cut.truncated);
+    std::size_t items = 0;
+    for (const Paragraph* p : test::paragraphsOf(cut)) {
+        items += 1 + p->runs.size();
+    }
+    EXPECT_LE(items, 100u);
+    EXPECT_GT(items, 90u);
 }
 
 TEST(BadInputLimits, LargeInputsReadWhole) {

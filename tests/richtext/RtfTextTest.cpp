@@ -12,11 +12,7 @@ using testing::PrintTo;
 
 using namespace std::string_literals;
 
-struct TextCase {
-    const char* name;
-    std::string rtf;
-    std::string text;
-};
+using test::TextCase;
 
 class RtfText : public ::testing::TestWithParam<TextCase> {};
 
@@ -62,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({\rtf1{\*\themedata 0102}{\*\datastore 0304}{\*\listtable{\list x}})"
                  R"({\*\listoverridetable{\listoverride y}}z})",
                  "z\n"},
-        TextCase{"HeadersFootersAndFootnotes",
-                 R"({\rtf1{\header head}{\footerr foot}a{\footnote note}b})", "ab\n"},
+        TextCase{"HeadersAndFooters", R"({\rtf1{\header head}{\footerr foot}a{\footerl f}b})",
+                 "ab\n"},
         TextCase{"BinaryDataHoldsBracesAndBackslashes", "{\\rtf1 a{\\*\\objdata \\bin5 }{\\x\\}b}",
                  "ab\n"},
         TextCase{"BinaryOutsideASkippedGroup", "{\\rtf1 a\\bin3 {}\\b}", "ab\n"},
@@ -72,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"OldStyleNumberingTextLeftOut",
                  R"({\rtf1{\*\pn\pnlvlbody\pndec{\pntxta .}}item{\pntxtb (}})", "item\n"},
         TextCase{"TextAfterTheLastBraceDropped", R"({\rtf1 in} out {\rtf1 again})", "in\n"},
+        TextCase{"UnicodeVersionOfAPairRead", R"({\rtf1{\upr{[G]}{\*\ud{[\u915?]}}} x})",
+                 "[\u0393] x\n"},
+        TextCase{"UnicodeVersionWithoutItsPair", R"({\rtf1 a{\*\ud b}})", "ab\n"},
         TextCase{"OtherPictureKindsKeepTheirDataOut",
                  R"({\rtf1 a{\pict\wmetafile8\picw10\pich10 0102abcdef}b})", "ab\n"}),
     caseName);
@@ -122,6 +121,28 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({\rtf1{\fonttbl{\f1\fcharset2 Wingdings;}}{\f1\'a7\'fc\'d8}})",
                  "\u25aa\u2713\u27a2\n"}),
     caseName);
+
+// The box has no pages: footnotes follow the text, each with its number, as endnotes would.
+TEST(Footnotes, FollowTheTextWithTheirNumbers) {
+    const auto doc =
+        RtfReader::read(R"({\rtf1 One{\super\chftn}{\footnote\pard\plain{\super\chftn} First )"
+                        R"(note.\par Its second paragraph.} and two{\super\chftn}{\footnote )"
+                        R"({\super\chftn} Second note.}.\par\trowd\cellx1000\intbl in a cell)"
+                        R"({\super\chftn}{\footnote{\super\chftn} Third.}\cell\row Last.\par})");
+    EXPECT_EQ(dumpText(doc), "One1 and two2.\nin a cell3\nLast.\n1 First note.\n"
+                             "Its second paragraph.\n2 Second note.\n3 Third.\n");
+    const rtf::Run* mark = test::runWith(doc, "1");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->format.position, VerticalPosition::Superscript);
+    EXPECT_FALSE(doc.truncated);
+}
+
+TEST(Footnotes, HiddenOnesAndCutOnesAreLeftAsTheyAre) {
+    EXPECT_EQ(test::textOf(R"({\rtf1 a{\v{\footnote gone}}b})"), "ab\n");
+    const auto cut = RtfReader::read(R"({\rtf1 a{\footnote note)");
+    EXPECT_EQ(dumpText(cut), "a\nnote\n");
+    EXPECT_TRUE(cut.truncated);
+}
 
 } // namespace
 } // namespace tb::rtf

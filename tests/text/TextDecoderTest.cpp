@@ -116,6 +116,10 @@ TEST(PlainTextLines, DecodedSplitAndWithoutControlCharacters) {
                              "a\0\x1B\0\r\0\n\0\0\0b\0"s),
               (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(plainTextLines(""), std::vector<std::string>{});
+    // A viewer that shows only so many asks for no more.
+    EXPECT_EQ(plainTextLines("a\r\nb\rc\nd", 3), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(plainTextLines("a\nb", 3), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(splitLines(std::string(1000, '\n'), 2), (std::vector<std::string>{"", ""}));
 }
 
 } // namespace

@@ -317,9 +317,6 @@ void DiscCheck::checkBmpData(const std::string& file, int line, const std::strin
 
 void DiscCheck::checkCase(const std::string& file, int line, const std::string& path,
                           const std::string& written) {
-    if (!fs_.isFile(path)) {
-        return;
-    }
     // A DATA folder named in another case is told once, with the catalogue; below it, only
     // the names themselves count.
     std::string exact = path;

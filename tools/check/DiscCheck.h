@@ -52,7 +52,8 @@ private:
     // Reports a .BMP file that holds another format's data.
     void checkBmpData(const std::string& file, int line, const std::string& path,
                       const std::string& what);
-    // Reports a file the menu finds only by ignoring the case of letters.
+    // Reports a file the menu finds only by ignoring the case of letters; path is one the
+    // menu finds.
     void checkCase(const std::string& file, int line, const std::string& path,
                    const std::string& written);
     std::string shown(const std::string& path) const;

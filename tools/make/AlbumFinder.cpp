@@ -1,13 +1,19 @@
 #include "AlbumFinder.h"
 
+#include "InParallel.h"
 #include "Progress.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <regex>
 #include <set>
 #include <system_error>
+#include <thread>
 
 namespace tb::make {
 namespace {
@@ -264,6 +270,60 @@ Album albumOf(const Folder& f, std::vector<Track> tracks, const std::vector<fs::
     return a;
 }
 
+// The tags of every folder's songs. Folders are read on a few threads at once, each folder's
+// songs in their order by one thread; what is found unreadable is told in the folders' order.
+void readFolders(std::vector<Folder>& folders, FoundAlbums& found, Progress& progress) {
+    struct Read {
+        std::vector<Unreadable> unreadable;
+    };
+    std::vector<Read> reads(folders.size());
+    std::atomic<std::size_t> filesRead{0};
+    // The bar moves now and then while the threads read, from a thread of its own.
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool finished = false;
+    std::thread reporter([&] {
+        std::size_t told = 0;
+        std::unique_lock lock(mutex);
+        while (!wake.wait_for(lock, std::chrono::milliseconds(50), [&] { return finished; })) {
+            const std::size_t now = filesRead;
+            progress.advance(now - told);
+            told = now;
+        }
+        progress.advance(filesRead - told);
+    });
+    inParallel(folders.size(), [&](std::size_t i) {
+        Folder& f = folders[i];
+        // Only the album's first cover is used; the others are not even taken out.
+        bool haveCover = false;
+        for (const fs::path& file : f.audio) {
+            TrackRead read = readTrack(file, !haveCover);
+            ++filesRead;
+            if (!read.tags) {
+                reads[i].unreadable.push_back({file, read.why});
+                continue;
+            }
+            Track t{file, std::move(*read.tags), 1};
+            fromFileName(file, t.tags);
+            haveCover = haveCover || !t.tags.cover.empty();
+            f.tracks.push_back(std::move(t));
+        }
+    });
+    {
+        const std::lock_guard lock(mutex);
+        finished = true;
+    }
+    wake.notify_one();
+    reporter.join();
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        for (const Unreadable& u : reads[i].unreadable) {
+            progress.say("cannot read " + u.path.string() + ": " + u.why + "; left out");
+            found.unreadable.push_back(u);
+        }
+        found.files += folders[i].tracks.size();
+    }
+}
+
 } // namespace
 
 bool naturalLess(const std::string& a, const std::string& b) {
@@ -326,28 +386,11 @@ FoundAlbums findAlbums(const std::vector<fs::path>& sources, Progress& progress)
     for (const Folder& f : folders) {
         total += f.audio.size();
     }
-    progress.end("found " + std::to_string(total) + " audio files in " +
-                 std::to_string(sources.size()) + (sources.size() == 1 ? " source" : " sources"));
+    progress.end("found " + Progress::count(total, "audio file", "audio files") + " in " +
+                 Progress::count(sources.size(), "source", "sources"));
 
     progress.begin("reading tags", total);
-    for (Folder& f : folders) {
-        // Only the album's first cover is used; the others are not even taken out.
-        bool haveCover = false;
-        for (const fs::path& file : f.audio) {
-            TrackRead read = readTrack(file, !haveCover);
-            progress.advance();
-            if (!read.tags) {
-                found.unreadable.push_back({file, read.why});
-                progress.say("cannot read " + file.string() + ": " + read.why + "; left out");
-                continue;
-            }
-            Track t{file, std::move(*read.tags), 1};
-            fromFileName(file, t.tags);
-            haveCover = haveCover || !t.tags.cover.empty();
-            f.tracks.push_back(std::move(t));
-            ++found.files;
-        }
-    }
+    readFolders(folders, found, progress);
 
     // A folder taken in as a disc of the one above it is no album of its own.
     std::vector<bool> taken(folders.size(), false);
@@ -386,9 +429,16 @@ FoundAlbums findAlbums(const std::vector<fs::path>& sources, Progress& progress)
             byFolder[i] = albumOf(f, std::move(tracks), f.pictures, isSource, underSource);
         }
     }
+    // Two sources of one name give their albums the same keys; the later ones get a number.
+    std::set<std::string> keys;
     for (std::size_t i = 0; i < folders.size(); ++i) {
         if (byFolder[i] && !taken[i]) {
-            found.albums.push_back(std::move(*byFolder[i]));
+            Album& a = *byFolder[i];
+            const std::string key = a.key;
+            for (int n = 2; !keys.insert(a.key).second; ++n) {
+                a.key = key + " (" + std::to_string(n) + ")";
+            }
+            found.albums.push_back(std::move(a));
         }
     }
     return found;

@@ -6,6 +6,7 @@
 #include "system/HeaderPictureLoader.h"
 #include "system/RecordingLauncher.h"
 #include "views/qt/CaptionLayout.h"
+#include "views/qt/CaptionText.h"
 #include "views/qt/QtFormView.h"
 
 #include <QFontMetrics>
@@ -66,6 +67,25 @@ CaptionMeasure::measure(const std::vector<std::string>& slotLines) const {
         fits.push_back(fit);
     }
     return fits;
+}
+
+bool CaptionMeasure::surelyOneLine(const std::string& caption) const {
+    if (!widest_) {
+        CatalogueOnly fs("M\r\n\r\nM\r\n");
+        RecordingLauncher launcher;
+        HeaderPictureLoader pictures(fs);
+        frmMP3 window(fs, launcher, pictures, [](const std::string&) {});
+        QtFormView view(window);
+        view.load();
+        const QWidget* label = view.widgetOf(window.Label1[0]);
+        QFont font = label->font();
+        font.setBold(true);
+        font.setItalic(true);
+        widest_ = Widest{font, label->width() - 2 * CaptionBorderPixels};
+    }
+    const QString text = captionForDrawing(caption);
+    return !text.contains('\n') &&
+           QFontMetrics(widest_->font).horizontalAdvance(text) < widest_->room;
 }
 
 } // namespace tb::make

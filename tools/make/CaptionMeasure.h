@@ -1,6 +1,7 @@
 #pragma once
 
-#include <memory>
+#include <QFont>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,18 @@ public:
 
     // One fit for each slot line, at most 24 at a time.
     std::vector<Fit> measure(const std::vector<std::string>& slotLines) const;
+
+    // Whether a caption shows on one line whatever its style letters: a quick answer that
+    // spares most titles a whole window.
+    bool surelyOneLine(const std::string& caption) const;
+
+private:
+    // The captions' font, bold and italic, and a label's room across, taken from the window.
+    struct Widest {
+        QFont font;
+        int room = 0;
+    };
+    mutable std::optional<Widest> widest_;
 };
 
 } // namespace tb::make

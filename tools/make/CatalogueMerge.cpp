@@ -85,7 +85,8 @@ std::vector<std::string> mergedCatalogue(const std::vector<std::string>& made,
     }
     for (std::size_t i = FirstSlotLine; i < fresh.size(); ++i) {
         const auto base = baseOf(fresh[i]);
-        if (!base || !placed.contains(*base)) {
+        // A line the author took out stays out; an album new since the last run comes in.
+        if (!base || (!placed.contains(*base) && !madeLines.contains(*base))) {
             out.push_back(fresh[i]);
         }
     }

@@ -11,7 +11,7 @@ namespace tb::make {
 // What the author changed since the last run stays: the title, the column request, each
 // album's line (known by its base name), and every line of their own, in their order. The
 // other lines become this run's; an album gone from the source loses its line unless the
-// author changed it, and a new album's line comes last.
+// author changed it, a line the author took out stays out, and a new album's line comes last.
 // The comment line that says which tool made the catalogue, when; and whether a line is one.
 std::string madeComment(const std::string& date);
 bool isMadeComment(const std::string& line);

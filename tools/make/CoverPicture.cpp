@@ -1,8 +1,9 @@
 #include "CoverPicture.h"
 
 #include "DiscNames.h"
-#include "views/qt/QtPicture.h"
-#include "views/qt/QtPictureLoader.h"
+#include "system/PictureLimits.h"
+#include "system/PixelBudget.h"
+#include "views/qt/DecodedPicture.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -13,22 +14,6 @@
 
 namespace tb::make {
 namespace {
-
-// Bytes in memory as the one file of a file system, so that they are decoded exactly as the
-// menu decodes a picture file.
-class OneFile : public FileSystem {
-public:
-    explicit OneFile(const std::string& bytes) : bytes_(bytes) {}
-    std::string currentDirectory() const override { return "\\"; }
-    bool isFile(const std::string&) const override { return true; }
-    std::optional<FileBytes> read(const std::string&, std::size_t limit) const override {
-        return FileBytes{bytes_.substr(0, limit), bytes_.size() > limit};
-    }
-    std::string nativePath(const std::string& path) const override { return path; }
-
-private:
-    const std::string& bytes_;
-};
 
 // Up to two initials: the first letters or digits of the first two words, without accents;
 // a note when the title has no Latin letter to take.
@@ -48,25 +33,26 @@ QString initialsOf(const std::string& title) {
 
 } // namespace
 
-QImage decodePicture(const std::string& bytes) {
-    if (bytes.empty()) {
+QImage coverPicture(const std::string& bytes) {
+    if (bytes.empty() || bytes.size() > PictureLimits::FileBytes) {
         return {};
     }
-    OneFile file(bytes);
-    QtPictureLoader loader(file);
-    const PicturePtr picture = loader.load("cover");
-    const auto* decoded = dynamic_cast<const QtPicture*>(picture.get());
-    return decoded == nullptr ? QImage() : decoded->image();
+    // One picture at a time: it is scaled down and let go before the next.
+    PixelBudget budget(PictureLimits::WindowBudget);
+    return decodePicture(bytes, nullptr, budget).image;
 }
 
 QImage fittedCover(const QImage& picture, QSize size) {
-    QImage opaque(picture.size(), QImage::Format_RGB32);
+    QImage scaled = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (!scaled.hasAlphaChannel()) {
+        return scaled;
+    }
     // A picture with transparent parts shows them on white, as most viewers do.
+    QImage opaque(scaled.size(), QImage::Format_RGB32);
     opaque.fill(Qt::white);
     QPainter p(&opaque);
-    p.drawImage(0, 0, picture);
-    p.end();
-    return opaque.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    p.drawImage(0, 0, scaled);
+    return opaque;
 }
 
 QImage drawnCover(const std::string& title, QSize size) {

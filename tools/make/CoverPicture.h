@@ -6,9 +6,9 @@
 
 namespace tb::make {
 
-// The picture that bytes hold in any format Qt reads, within the limits the menu puts on its
-// own pictures; a null image when they hold none.
-QImage decodePicture(const std::string& bytes);
+// The picture that bytes hold in any format Qt reads, decoded as the menu decodes its own
+// pictures and within the same limits; a null image when they hold none.
+QImage coverPicture(const std::string& bytes);
 
 // The picture scaled to fit in size, keeping its proportions, with a smoothing filter.
 QImage fittedCover(const QImage& picture, QSize size);

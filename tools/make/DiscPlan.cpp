@@ -3,6 +3,7 @@
 #include "CatalogueMerge.h"
 #include "CoverPicture.h"
 #include "DiscNames.h"
+#include "InParallel.h"
 #include "Manifest.h"
 #include "RtfText.h"
 #include "SlotLine.h"
@@ -42,9 +43,50 @@ std::string lowerExtension(const fs::path& file) {
     return ext;
 }
 
+// Control characters (line ends among them) as blanks.
+std::string oneLine(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
 std::string fileBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Cover {
+    QImage image; // null when the album brings none that is a picture
+    std::string from;
+    std::vector<Unreadable> unreadable;
+};
+
+// The cover embedded in the album's songs, else the one beside them, fitted to size.
+Cover coverOf(const Album& album, QSize size) {
+    Cover cover;
+    if (!album.embeddedCover.empty()) {
+        cover.image = coverPicture(album.embeddedCover);
+        cover.from = "embedded in the songs";
+        if (cover.image.isNull()) {
+            cover.unreadable.push_back(
+                {album.folder, "the cover embedded in its songs is not a picture; another cover "
+                               "is used"});
+        }
+    }
+    if (cover.image.isNull() && album.coverFile) {
+        cover.image = coverPicture(fileBytes(*album.coverFile));
+        cover.from = album.coverFile->filename().string();
+        if (cover.image.isNull()) {
+            cover.unreadable.push_back({*album.coverFile, "not a picture; another cover is used"});
+        }
+    }
+    if (!cover.image.isNull()) {
+        cover.image = fittedCover(cover.image, size);
+    }
+    return cover;
 }
 
 std::string autorunSh() {
@@ -71,13 +113,22 @@ std::string dataPrefix(bool dataAtTop) {
 }
 
 DiscPlan planDisc(const std::vector<Album>& albums, const std::vector<std::string>& baseNames,
-                  const DiscSpec& spec, const CaptionMeasure& measure) {
+                  const DiscSpec& spec, const CaptionMeasure& measure,
+                  const std::function<void()>& albumDone) {
     DiscPlan plan;
     const std::string data = spec.inPlace ? std::string() : dataPrefix(spec.dataAtTop);
     plan.cataloguePath = data + CatalogueFileName;
     plan.manifestPath = data + Manifest::FileName;
-    plan.catalogueLines = {spec.title, spec.columns == 0 ? "" : std::to_string(spec.columns),
+    // The title is one line of the catalogue and of autorun.inf: a line end in it would make
+    // the rest a line of its own there.
+    const std::string title = oneLine(spec.title);
+    plan.catalogueLines = {title, spec.columns == 0 ? "" : std::to_string(spec.columns),
                            madeComment(spec.date)};
+
+    // The covers the albums bring, decoded and scaled on a few threads at once.
+    std::vector<Cover> covers(albums.size());
+    inParallel(albums.size(),
+               [&](std::size_t a) { covers[a] = coverOf(albums[a], spec.coverSize); });
 
     for (std::size_t a = 0; a < albums.size(); ++a) {
         const Album& album = albums[a];
@@ -94,6 +145,12 @@ DiscPlan planDisc(const std::vector<Album>& albums, const std::vector<std::strin
             disc = t.disc;
             if (spec.inPlace) {
                 const fs::path relative = t.file.lexically_relative(spec.top);
+                if (oneLine(relative.string()) != relative.string()) {
+                    plan.notices.push_back(relative.string() +
+                                           ": a control character in its name, which no "
+                                           "playlist line can hold; left out");
+                    continue;
+                }
                 for (const fs::path& part : relative) {
                     if (!survivesFileSystems(part.string())) {
                         plan.notices.push_back(relative.string() +
@@ -111,30 +168,16 @@ DiscPlan planDisc(const std::vector<Album>& albums, const std::vector<std::strin
         }
         plan.files.push_back({data + names.PlaylistFile, textFileBytes(playlist), {}, false});
 
-        QImage cover;
-        if (!album.embeddedCover.empty()) {
-            cover = decodePicture(album.embeddedCover);
-            albumPlan.cover = "embedded in the songs";
-            if (cover.isNull()) {
-                plan.unreadable.push_back({album.folder, "the cover embedded in its songs is not a "
-                                                         "picture; another cover is used"});
-            }
-        }
-        if (cover.isNull() && album.coverFile) {
-            cover = decodePicture(fileBytes(*album.coverFile));
-            albumPlan.cover = album.coverFile->filename().string();
-            if (cover.isNull()) {
-                plan.unreadable.push_back(
-                    {*album.coverFile, "not a picture; another cover is used"});
-            }
-        }
-        if (cover.isNull()) {
-            cover = drawnCover(album.title, spec.coverSize);
+        Cover& cover = covers[a];
+        albumPlan.cover = cover.from;
+        plan.unreadable.insert(plan.unreadable.end(), cover.unreadable.begin(),
+                               cover.unreadable.end());
+        if (cover.image.isNull()) {
+            // Drawn here: text is drawn on this thread only.
+            cover.image = drawnCover(album.title, spec.coverSize);
             albumPlan.cover = "drawn";
-        } else {
-            cover = fittedCover(cover, spec.coverSize);
         }
-        plan.files.push_back({data + names.PictureFile, bmpFile(cover), {}, false});
+        plan.files.push_back({data + names.PictureFile, bmpFile(cover.image), {}, false});
 
         const std::string notes = notesBase(names.PlaylistFile) + RichNotesExtension;
         plan.files.push_back({data + notes, notesRtf(album), {}, false});
@@ -144,17 +187,20 @@ DiscPlan planDisc(const std::vector<Album>& albums, const std::vector<std::strin
         albumPlan.slotLine = slotLine(base, album.title, suffix, spec.styles, measure);
         plan.catalogueLines.push_back(albumPlan.slotLine);
         plan.albums.push_back(std::move(albumPlan));
+        if (albumDone) {
+            albumDone();
+        }
     }
 
     plan.files.push_back(
-        {data + HelpFile, spec.helpPage ? *spec.helpPage : helpPageRtf(spec.title), {}, false});
+        {data + HelpFile, spec.helpPage ? *spec.helpPage : helpPageRtf(title), {}, false});
     if (spec.background) {
         plan.files.push_back({data + BackgroundFile, bmpFile(*spec.background), {}, false});
     }
     plan.files.push_back({"autorun.sh", autorunSh(), {}, true});
     if (spec.windowsProgram) {
         plan.files.push_back({WindowsProgramName, *spec.windowsProgram, {}, false});
-        plan.files.push_back({"autorun.inf", autorunInf(spec.title), {}, false});
+        plan.files.push_back({"autorun.inf", autorunInf(title), {}, false});
     }
     return plan;
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSize>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,8 +50,10 @@ struct DiscPlan {
 // playlist, notes and (unless in place) its songs in a folder of the base name; the help page,
 // autorun.sh, with a Windows program its autorun.inf, the background when given, and the
 // catalogue's lines.
+// albumDone is called as each album is planned.
 DiscPlan planDisc(const std::vector<Album>& albums, const std::vector<std::string>& baseNames,
-                  const DiscSpec& spec, const CaptionMeasure& measure);
+                  const DiscSpec& spec, const CaptionMeasure& measure,
+                  const std::function<void()>& albumDone = {});
 
 // The catalogue's and the manifest's paths from the disc's top, for the data folder chosen.
 std::string dataPrefix(bool dataAtTop);

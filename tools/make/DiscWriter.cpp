@@ -72,7 +72,8 @@ bool sameButTheDate(const std::vector<std::string>& a, const std::vector<std::st
 struct Decision {
     const PlannedFile* file = nullptr;
     DiscWriter::Action action = DiscWriter::Action::Write;
-    std::string bytes; // for the catalogue: what to write
+    std::string bytes;  // for the catalogue: what to write
+    FileState source{}; // for a song: its source, which a copy or a link takes after
 };
 
 } // namespace
@@ -122,7 +123,9 @@ bool DiscWriter::failed(Result& result, const std::string& path, const Output::E
         return false;
     }
     result.failures.push_back(path + ": " + error->why);
-    progress_.say("cannot write " + native(path).string() + ": " + error->why);
+    progress_.say(error->inSource ? "cannot read the song copied to " + native(path).string() +
+                                        ": " + error->why
+                                  : "cannot write " + native(path).string() + ": " + error->why);
     if (error->stopsAll) {
         stopped_ = true;
     }
@@ -151,12 +154,12 @@ DiscWriter::Result DiscWriter::apply(const std::vector<PlannedFile>& files,
     std::vector<Decision> decisions;
     std::uint64_t total = 0;
     for (const PlannedFile& f : files) {
-        Decision d{&f, Action::Write, {}};
+        Decision d{&f, Action::Write, {}, f.song ? stateOf(*f.song) : FileState{}};
         const FileState disc = stateOf(native(f.path));
         if (disc.exists) {
             bool same = false;
             if (f.song) {
-                same = disc.isFile && sameSong(disc, stateOf(*f.song));
+                same = disc.isFile && sameSong(disc, d.source);
             } else if (disc.isFile && disc.size == f.bytes.size()) {
                 same = readAll(native(f.path)) == f.bytes;
             }
@@ -170,7 +173,7 @@ DiscWriter::Result DiscWriter::apply(const std::vector<PlannedFile>& files,
             }
         }
         if (d.action == Action::Write || d.action == Action::Replace) {
-            total += f.song ? stateOf(*f.song).size : f.bytes.size();
+            total += f.song ? d.source.size : f.bytes.size();
         }
         decisions.push_back(std::move(d));
     }
@@ -188,6 +191,8 @@ DiscWriter::Result DiscWriter::apply(const std::vector<PlannedFile>& files,
         } else if (sameButTheDate(onDisc, catalogueLines)) {
             catalogue.action = Action::Unchanged;
             catalogue.bytes = *bytes;
+            // The date the catalogue says it was made stays what it was.
+            next.catalogueLines = onDisc;
         } else if (record == nullptr) {
             catalogue.action = Action::KeepForeign;
         } else {
@@ -247,9 +252,10 @@ DiscWriter::Result DiscWriter::apply(const std::vector<PlannedFile>& files,
     std::set<fs::path> made;
     std::uint64_t done = 0;
     bool linkFellBack = false;
-    const auto record = [&](const PlannedFile& f) {
-        const FileState state = stateOf(native(f.path));
-        next.files[f.path] = f.song ? Manifest::File{"", state.size, state.modified}
+    // A copy keeps its source's size and time of change, and a link is its source.
+    const auto record = [&](const Decision& d) {
+        const PlannedFile& f = *d.file;
+        next.files[f.path] = f.song ? Manifest::File{"", d.source.size, d.source.modified}
                                     : Manifest::File{sha256(f.bytes), f.bytes.size(), 0};
     };
     const auto folderFor = [&](const fs::path& file) -> Output::Error {
@@ -261,7 +267,7 @@ DiscWriter::Result DiscWriter::apply(const std::vector<PlannedFile>& files,
     for (const Decision& d : decisions) {
         const PlannedFile& f = *d.file;
         if (d.action == Action::Unchanged) {
-            record(f);
+            record(d);
             continue;
         }
         if (d.action != Action::Write && d.action != Action::Replace) {
@@ -305,9 +311,8 @@ DiscWriter::Result DiscWriter::apply(const std::vector<PlannedFile>& files,
                 });
             }
             if (!error && options_.link) {
-                const std::uint64_t size = stateOf(target).size;
-                progress_.advance(before + size - done);
-                done = before + size;
+                progress_.advance(before + d.source.size - done);
+                done = before + d.source.size;
             }
         } else {
             error = output_.write(target, f.bytes, f.executable);
@@ -315,7 +320,7 @@ DiscWriter::Result DiscWriter::apply(const std::vector<PlannedFile>& files,
             done += f.bytes.size();
         }
         if (!failed(result, f.path, error)) {
-            record(f);
+            record(d);
         }
     }
     result.bytesWritten = done;

@@ -1,6 +1,7 @@
 #include "MakeDisc.h"
 
 #include "AlbumFinder.h"
+#include "AlbumOrder.h"
 #include "CaptionMeasure.h"
 #include "CoverPicture.h"
 #include "DiscNames.h"
@@ -19,6 +20,7 @@
 #include "system/RecordingLauncher.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -71,68 +73,6 @@ QSize designCoverSize() {
             static_cast<int>(cover.height()) / TwipsPerPixel};
 }
 
-void orderAlbums(std::vector<Album>& albums, AlbumOrder order) {
-    if (order == AlbumOrder::Folder) {
-        return;
-    }
-    struct Keys {
-        std::string artist;
-        std::string title;
-        int year;
-    };
-    const auto keys = [](const Album& a) {
-        // An album without an artist or a year after those with one.
-        return Keys{(a.artist.empty() ? "1" : "0") + sortKey(a.artist), sortKey(a.title),
-                    a.year > 0 ? a.year : 10000};
-    };
-    const auto textLess = [](const std::string& a, const std::string& b, bool& decided) {
-        decided = a != b;
-        return naturalLess(a, b);
-    };
-    std::stable_sort(albums.begin(), albums.end(), [&](const Album& x, const Album& y) {
-        const Keys a = keys(x);
-        const Keys b = keys(y);
-        bool decided = false;
-        bool less = false;
-        const auto byYear = [&] {
-            decided = a.year != b.year;
-            less = a.year < b.year;
-        };
-        const auto byText = [&](const std::string& p, const std::string& q) {
-            less = textLess(p, q, decided);
-        };
-        switch (order) {
-        case AlbumOrder::Artist:
-            byText(a.artist, b.artist);
-            if (!decided) {
-                byYear();
-            }
-            if (!decided) {
-                byText(a.title, b.title);
-            }
-            break;
-        case AlbumOrder::Year:
-            byYear();
-            if (!decided) {
-                byText(a.artist, b.artist);
-            }
-            if (!decided) {
-                byText(a.title, b.title);
-            }
-            break;
-        case AlbumOrder::Title:
-            byText(a.title, b.title);
-            if (!decided) {
-                byText(a.artist, b.artist);
-            }
-            break;
-        case AlbumOrder::Folder:
-            break;
-        }
-        return decided && less;
-    });
-}
-
 class Run {
 public:
     Run(const MakeOptions& options, Output& output, std::ostream& out, std::ostream& err,
@@ -157,8 +97,8 @@ public:
             return BadUsageOrInput;
         }
         orderAlbums(albums, o_.order);
-        progress_.end("read " + std::to_string(found.files) + " songs of " +
-                      std::to_string(albums.size()) + (albums.size() == 1 ? " album" : " albums"));
+        progress_.end("read " + Progress::count(found.files, "song", "songs") + " of " +
+                      Progress::count(albums.size(), "album", "albums"));
 
         std::vector<std::vector<Album>> discs;
         if (albums.size() > AlbumSlotCount) {
@@ -191,6 +131,9 @@ public:
             discs.push_back(std::move(albums));
         }
 
+        if (!prepareOut()) {
+            return BadUsageOrInput;
+        }
         bool problems = false;
         for (std::size_t d = 0; d < discs.size(); ++d) {
             const bool split = discs.size() > 1;
@@ -224,6 +167,13 @@ private:
                 say("cannot read the source " + source.string() + ": " +
                     (error ? error.message() : "not a folder"));
                 return false;
+            }
+            for (const fs::path& other : sources_) {
+                if (within(canonical, other) || within(other, canonical)) {
+                    say("the sources " + other.string() + " and " + canonical.string() +
+                        " overlap: their albums would be taken twice");
+                    return false;
+                }
             }
             sources_.push_back(canonical);
         }
@@ -268,7 +218,7 @@ private:
                 say("cannot read the background " + o_.background->string() + ": " + why);
                 return false;
             }
-            background_ = decodePicture(*bytes);
+            background_ = coverPicture(*bytes);
             if (background_->isNull()) {
                 say("the background " + o_.background->string() + " is not a picture");
                 return false;
@@ -281,19 +231,24 @@ private:
                 return false;
             }
         }
-        if (!o_.dryRun) {
-            if (const auto failure = output_.makeFolders(out_dir_)) {
-                say("cannot make the disc's folder " + out_dir_.string() + ": " + failure->why);
-                return false;
-            }
-            // A folder that can be made but not written into says so now, before any work.
-            const fs::path probe = out_dir_ / ".tbmake-probe";
-            if (const auto failure = output_.write(probe, "")) {
-                say("cannot write into " + out_dir_.string() + ": " + failure->why);
-                return false;
-            }
-            output_.remove(probe);
+        return true;
+    }
+
+    // The disc's folder, made and found writable before any other work is written.
+    bool prepareOut() {
+        if (o_.dryRun) {
+            return true;
         }
+        if (const auto failure = output_.makeFolders(out_dir_)) {
+            say("cannot make the disc's folder " + out_dir_.string() + ": " + failure->why);
+            return false;
+        }
+        const fs::path probe = out_dir_ / ".tbmake-probe";
+        if (const auto failure = output_.write(probe, "")) {
+            say("cannot write into " + out_dir_.string() + ": " + failure->why);
+            return false;
+        }
+        output_.remove(probe);
         return true;
     }
 
@@ -344,9 +299,11 @@ private:
         }
         spec.windowsProgram = windowsProgram_;
         spec.date = today();
-        progress_.begin("planning " + top.string(), 0);
-        const DiscPlan plan = planDisc(albums, bases, spec, measure_);
-        progress_.end("planned " + std::to_string(albums.size()) + " albums for " + top.string());
+        progress_.begin("covers, notes and captions for " + top.string(), albums.size());
+        const DiscPlan plan =
+            planDisc(albums, bases, spec, measure_, [this] { progress_.advance(); });
+        progress_.end("planned " + Progress::count(albums.size(), "album", "albums") + " for " +
+                      top.string());
         for (const Unreadable& u : plan.unreadable) {
             say("cannot read the cover " + u.path.string() + ": " + u.why);
             inputUnreadable_ = true;
@@ -372,11 +329,11 @@ private:
             }
         }
         if (!written.failures.empty()) {
-            say(std::to_string(written.failures.size()) +
-                (written.failures.size() == 1 ? " file" : " files") + " of " + top.string() +
+            say(Progress::count(written.failures.size(), "file", "files") + " of " + top.string() +
                 " could not be written; the disc is not complete");
         }
 
+        progress_.begin("checking " + top.string(), 0);
         const check::FolderCheck checked = check::checkFolder(top.string());
         if (checked.outcome == check::DiscCheck::Outcome::CouldNotLook) {
             say("cannot check " + top.string() + ": " + checked.failure);
@@ -394,12 +351,12 @@ private:
 
     void printPlan(const fs::path& top, const std::vector<Album>& albums, const DiscPlan& plan,
                    const DiscWriter::Result& written) {
-        out_ << top.string() << ": " << albums.size() << (albums.size() == 1 ? " album" : " albums")
+        out_ << top.string() << ": " << Progress::count(albums.size(), "album", "albums")
              << ", catalogue " << plan.cataloguePath << '\n';
         for (std::size_t i = 0; i < albums.size(); ++i) {
             const Album& a = albums[i];
             out_ << "  " << plan.albums[i].slotLine << "\n      " << a.key << ": "
-                 << a.tracks.size() << (a.tracks.size() == 1 ? " song" : " songs") << ", cover "
+                 << Progress::count(a.tracks.size(), "song", "songs") << ", cover "
                  << plan.albums[i].cover << '\n';
         }
         std::size_t unchanged = 0;
@@ -410,7 +367,7 @@ private:
             }
             out_ << "  " << describe(s.action) << ": " << s.path << '\n';
         }
-        out_ << "  " << unchanged << (unchanged == 1 ? " file" : " files") << " unchanged\n";
+        out_ << "  " << Progress::count(unchanged, "file", "files") << " unchanged\n";
     }
 
     const MakeOptions& o_;

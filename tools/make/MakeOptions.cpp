@@ -5,6 +5,7 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace tb::make {
 
@@ -105,6 +106,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
         if (!arg.starts_with("-") || arg == "-") {
             o.sources.emplace_back(arg);
             continue;
+        }
+        static const std::set<std::string> withValue = {
+            "--out",   "--title",     "--columns",    "--order",          "--cover-size",
+            "--style", "--help-page", "--background", "--windows-program"};
+        if (!withValue.contains(arg)) {
+            return fail("unknown option " + arg);
         }
         const auto v = takeValue();
         if (!v) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AlbumOrder.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -7,7 +9,6 @@
 
 namespace tb::make {
 
-enum class AlbumOrder { Artist, Year, Title, Folder };
 enum class Overflow { Refuse, Split, Pick };
 
 struct MakeOptions {

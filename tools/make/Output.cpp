@@ -1,5 +1,6 @@
 #include "Output.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -127,7 +128,7 @@ Output::Error Output::write(const fs::path& file, std::string_view bytes, bool e
 Output::Error Output::copy(const fs::path& from, const fs::path& to, const Copied& copied) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
-        return reason();
+        return Failure{reason().why, false, true};
     }
     struct Closer {
         int fd;
@@ -141,27 +142,8 @@ Output::Error Output::copy(const fs::path& from, const fs::path& to, const Copie
     if (temp.error()) {
         return temp.error();
     }
-    std::string block(CopyBlock, '\0');
-    std::uint64_t done = 0;
-    for (;;) {
-        const ssize_t n = ::read(in, block.data(), block.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return Output::Failure{"cannot read " + from.string() + ": " + reason().why, false};
-        }
-        if (n == 0) {
-            break;
-        }
-        if (auto error =
-                writeAll(temp.fd(), std::string_view(block.data(), static_cast<std::size_t>(n)))) {
-            return error;
-        }
-        done += static_cast<std::uint64_t>(n);
-        if (copied) {
-            copied(done);
-        }
+    if (auto error = copyAll(in, temp.fd(), static_cast<std::uint64_t>(st.st_size), copied)) {
+        return error;
     }
     const std::array<timespec, 2> times = {st.st_atim, st.st_mtim};
     if (::futimens(temp.fd(), times.data()) != 0) {
@@ -170,8 +152,68 @@ Output::Error Output::copy(const fs::path& from, const fs::path& to, const Copie
     return temp.commit(to, 0644);
 }
 
+Output::Error Output::copyAll(int in, int out, std::uint64_t size, const Copied& copied) {
+    // In the kernel, without the bytes passing through here, where the file system allows.
+    std::uint64_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr,
+                                            std::min<std::uint64_t>(size - done, CopyBlock), 0);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && done == 0 &&
+            (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+             errno == EBADF)) {
+            return readAndWrite(in, out, copied);
+        }
+        if (n < 0) {
+            return reason();
+        }
+        if (n == 0) {
+            break; // the file got shorter; what there was is copied
+        }
+        done += static_cast<std::uint64_t>(n);
+        if (copied) {
+            copied(done);
+        }
+    }
+    // A file that grew since it was measured: the rest the ordinary way.
+    return done == size ? std::nullopt : readAndWrite(in, out, copied, done);
+}
+
+Output::Error Output::readAndWrite(int in, int out, const Copied& copied, std::uint64_t done) {
+    static thread_local std::string block(CopyBlock, '\0');
+    for (;;) {
+        const ssize_t n = ::read(in, block.data(), block.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return Failure{reason().why, false, true};
+        }
+        if (n == 0) {
+            return std::nullopt;
+        }
+        if (auto error =
+                writeAll(out, std::string_view(block.data(), static_cast<std::size_t>(n)))) {
+            return error;
+        }
+        done += static_cast<std::uint64_t>(n);
+        if (copied) {
+            copied(done);
+        }
+    }
+}
+
 Output::Error Output::link(const fs::path& from, const fs::path& to) {
-    // Linked under a temporary name too, so that a file already there is replaced at once.
+    // A link is made whole or not at all; only a file already there needs the detour.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        return std::nullopt;
+    }
+    if (errno != EEXIST) {
+        return reason();
+    }
+    // Linked under a temporary name, so that the file there is replaced at once.
     std::string pattern = (to.parent_path() / TemporaryPrefix).string() + "XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {

@@ -17,6 +17,7 @@ public:
     struct Failure {
         std::string why;
         bool stopsAll = false; // the disk is full or read-only: nothing more can be written
+        bool inSource = false; // reading the file copied from failed, not writing
     };
     using Error = std::optional<Failure>;
     // Called with the bytes copied so far, now and then.
@@ -38,6 +39,10 @@ public:
 protected:
     // Writes bytes into an open file descriptor; the seam where tests make a disk fill up.
     virtual Error writeAll(int fd, std::string_view bytes);
+    // Copies size bytes from one open file to another, in the kernel where it can.
+    virtual Error copyAll(int in, int out, std::uint64_t size, const Copied& copied);
+    // The same through a buffer and writeAll.
+    Error readAndWrite(int in, int out, const Copied& copied, std::uint64_t done = 0);
 };
 
 // Removes the temporary file of a write that a signal (Ctrl-C) cuts short.

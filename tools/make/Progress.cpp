@@ -58,6 +58,10 @@ std::string Progress::bytes(std::uint64_t n) {
     return buf;
 }
 
+std::string Progress::count(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 void Progress::draw(bool force) {
     if (!terminal_ || quiet_ || stage_.empty()) {
         return;
@@ -67,6 +71,12 @@ void Progress::draw(bool force) {
         return;
     }
     lastDraw_ = now;
+    if (total_ == 0) {
+        // Nothing to count yet: only the stage.
+        out_ << "\r" << stage_ << " ...\x1b[K" << std::flush;
+        drawn_ = true;
+        return;
+    }
     const double part =
         total_ == 0 ? 1.0 : static_cast<double>(done_) / static_cast<double>(total_);
     const int filled = static_cast<int>(part * BarWidth + 0.5);

@@ -24,6 +24,8 @@ public:
 
     // "1.5 MB", "300 bytes".
     static std::string bytes(std::uint64_t n);
+    // "1 song", "12 songs".
+    static std::string count(std::size_t n, const char* one, const char* many);
 
 private:
     void draw(bool force);

@@ -27,7 +27,10 @@ std::string titleField(const std::string& title) {
     std::string out;
     for (std::size_t i = 0; i < title.size(); ++i) {
         const char c = title[i];
-        if (c == '\r' || c == '\n' || c == '\t') {
+        if (c == '\r' && title.substr(i, 2) == "\r\n") {
+            continue; // one blank for a CR LF
+        }
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
             out += ' ';
         } else if (c == ';') {
             out += ',';
@@ -50,6 +53,9 @@ std::string slotLine(const std::string& base, const std::string& title, const st
                      const std::string& styles, const CaptionMeasure& measure) {
     const std::string field = titleField(title);
     const std::string plain = compose(base, field, suffix, styles);
+    if (measure.surelyOneLine(parseSlotLine(plain).slot.Title + " " + titleField(suffix))) {
+        return plain;
+    }
     // Every blank of the title that the reader turns into a line break, in one measurement.
     std::vector<std::string> lines = {plain};
     for (std::size_t at = field.find(' '); at != std::string::npos; at = field.find(' ', at + 1)) {

@@ -6,8 +6,9 @@ namespace tb::make {
 
 class CaptionMeasure;
 
-// A title as a slot line's field: blanks for line ends, and the characters that would mean
-// something else in the line (";" "|" "&") written so that the caption shows what they mean.
+// A title as a slot line's field: blanks for line ends and other control characters, and the
+// characters that would mean something else in the line (";" "|" "&") written so that the
+// caption shows what they mean.
 std::string titleField(const std::string& title);
 
 // An album's slot line, NAME;Title|Suffix;Styles without the parts it does not need, with a

@@ -100,7 +100,8 @@ TrackRead readTrack(const std::filesystem::path& file, bool withCover) {
                               "another kind than its name says)"};
     }
     const TagLib::AudioProperties* audio = ref.audioProperties();
-    if (audio == nullptr) {
+    // A file with no sound in it that the reader finds still gets properties, all zero.
+    if (audio == nullptr || audio->sampleRate() <= 0) {
         return {std::nullopt, "its sound cannot be read (damaged or cut short)"};
     }
     TrackTags tags;

@@ -7,18 +7,19 @@
 namespace tb::make {
 
 // What one audio file says about itself. Texts are UTF-8 and empty when the file does not
-// say; numbers are 0 then.
+// say; numbers are 0 then. (Every member has its initializer, so that a caller can name only
+// those it sets.)
 struct TrackTags {
-    std::string album;
-    std::string albumArtist;
-    std::string artist;
-    std::string title;
-    std::string genre;
+    std::string album{};
+    std::string albumArtist{};
+    std::string artist{};
+    std::string title{};
+    std::string genre{};
     int year = 0;
     int disc = 0;
     int track = 0;
     int durationMs = 0;
-    std::string cover; // the embedded front cover's bytes, as stored
+    std::string cover{}; // the embedded front cover's bytes, as stored
 };
 
 struct TrackRead {

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -72,7 +73,7 @@ public:
         blocks(cursor, source_.blocks, first);
         if (cut_) {
             cursor.movePosition(QTextCursor::End);
-            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            cursor.insertBlock(QTextBlockFormat(), charFormat(rtf::CharFormat(), Ellipsis));
             cursor.insertText(Ellipsis);
         }
         cursor.endEditBlock();
@@ -85,9 +86,18 @@ public:
     }
 
 private:
-    QTextCharFormat charFormat(const rtf::CharFormat& f) const {
+    // A symbol font's text comes as the Unicode characters it draws (a bullet, Greek letters),
+    // which the symbol font itself, or whatever stands in for it, may not have: it is drawn in
+    // the box's font. Only what has no Unicode equivalent needs the symbol font.
+    static bool privateUse(const QString& text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](QChar c) { return c.unicode() >= 0xF020 && c.unicode() <= 0xF0FF; });
+    }
+
+    QTextCharFormat charFormat(const rtf::CharFormat& f, const QString& text) const {
         QTextCharFormat format;
-        if (const rtf::Font* font = source_.fontOf(f); font != nullptr && !font->name.empty()) {
+        if (const rtf::Font* font = source_.fontOf(f);
+            font != nullptr && !font->name.empty() && (!font->symbol || privateUse(text))) {
             format.setFontFamilies({QString::fromStdString(font->name)});
             format.setFontStyleHint(styleHint(font->family));
         }
@@ -108,6 +118,14 @@ private:
         }
         if (f.colour) {
             format.setForeground(colourOf(*f.colour));
+        }
+        // Embossed and engraved text is drawn by word processors as its colour with a darker
+        // rim; in a light colour, without it, it would vanish into the page.
+        if (f.emboss || f.engrave) {
+            const QColor fill = f.colour ? colourOf(*f.colour) : QColor(Qt::black);
+            QPen rim(fill.lightness() > 96 ? fill.darker(250) : fill.lighter(150));
+            rim.setCosmetic(true);
+            format.setTextOutline(rim);
         }
         if (f.background) {
             format.setBackground(colourOf(*f.background));
@@ -139,7 +157,14 @@ private:
         const qreal left = std::max<qreal>(0, pixels(p.leftIndent));
         format.setLeftMargin(left);
         format.setRightMargin(std::max<qreal>(0, pixels(p.rightIndent)));
-        format.setTextIndent(std::max(-left, pixels(p.firstIndent)));
+        const qreal first = std::max(-left, pixels(p.firstIndent));
+        format.setTextIndent(first);
+        // A hanging indent has a tab stop of its own at the left indent, as in a word processor:
+        // a list item's marker stands at the first line's start, its text at the left indent
+        // where the lines that wrap begin too.
+        if (first < 0) {
+            format.setTabPositions({QTextOption::Tab(-first, QTextOption::LeftTab)});
+        }
         format.setTopMargin(pixels(p.spaceBefore));
         format.setBottomMargin(pixels(p.spaceAfter));
         return format;
@@ -217,7 +242,7 @@ private:
             }
             QString text = QString::fromStdString(run.text);
             text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-            cursor.insertText(shown.add(text), charFormat(run.format));
+            cursor.insertText(shown.add(text), charFormat(run.format, text));
         }
     }
 
@@ -406,9 +431,15 @@ void showRichText(QTextEdit& edit, std::string_view bytes) {
 }
 
 void showPlainText(QTextEdit& edit, std::string_view bytes) {
+    // One line more than a page shows tells whether the file has more.
+    const auto most = static_cast<std::size_t>(ShownPage::MaxParagraphs);
+    std::vector<std::string> lines = plainTextLines(bytes, most + 1);
+    if (lines.size() > most) {
+        lines.back() = QString(Ellipsis).toStdString();
+    }
     QString text;
     bool first = true;
-    for (const std::string& line : plainTextLines(bytes)) {
+    for (const std::string& line : lines) {
         if (!first) {
             text += QLatin1Char('\n');
         }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QPalette>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -96,6 +97,91 @@ TEST(RichTextToQt, ParagraphFormatsInPixels) {
     EXPECT_DOUBLE_EQ(justified.blockFormat().leftMargin(), 0);
     EXPECT_DOUBLE_EQ(justified.blockFormat().textIndent(), 0);
     EXPECT_EQ(justified.text(), QString("justified") + QChar::LineSeparator + "second line");
+}
+
+// The rich text as the box draws it, in a frameless box of that width with no document margin,
+// laid out and painted offscreen.
+struct Drawn {
+    QImage image;
+    std::vector<QRect> lines; // every line of every paragraph, top to bottom, in image pixels
+};
+
+Drawn draw(const std::string& rtf, int width) {
+    QTextEdit edit;
+    edit.setFrameStyle(QFrame::NoFrame);
+    edit.document()->setDocumentMargin(0);
+    QPalette palette = edit.palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    edit.setPalette(palette);
+    edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Read only, as the box is: no text cursor drawn.
+    edit.setReadOnly(true);
+    edit.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    edit.resize(width, 400);
+    showRichText(edit, rtf);
+    edit.show();
+    QApplication::processEvents();
+    Drawn drawn{edit.viewport()->grab().toImage(), {}};
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            drawn.lines.push_back(
+                layout->lineAt(i).rect().translated(layout->position()).toAlignedRect());
+        }
+    }
+    return drawn;
+}
+
+// The leftmost column of the band in which a pixel is as wanted, -1 for none.
+template <typename Wanted> int leftmost(const QImage& image, const QRect& band, Wanted wanted) {
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = std::max(band.top(), 0); y <= std::min(band.bottom(), image.height() - 1);
+             ++y) {
+            if (wanted(image.pixelColor(x, y))) {
+                return x;
+            }
+        }
+    }
+    return -1;
+}
+
+bool reddish(const QColor& c) {
+    return c.red() > 150 && c.green() < 110 && c.blue() < 110;
+}
+
+bool dark(const QColor& c) {
+    return c.red() < 110 && c.green() < 110 && c.blue() < 110;
+}
+
+TEST(RichTextToQt, ListItemsHangAsInAWordProcessor) {
+    // A Symbol-font bullet in red, then black text that wraps: \li720 is 48 px, \fi-360 24 px.
+    const Drawn drawn =
+        draw(R"({\rtf1{\fonttbl{\f0\fswiss Arial;}{\f1\fnil\fcharset2 Symbol;}})"
+             R"({\colortbl;\red220\green0\blue0;}\f0\fs20)"
+             R"({\listtext\f1\cf1\'b7\tab}\li720\fi-360 Every line of this item starts at the )"
+             R"(left indent, the first one after its bullet and those that wrap below it.\par})",
+             260);
+    ASSERT_GE(drawn.lines.size(), 2u);
+    const int bullet = leftmost(drawn.image, drawn.lines[0], reddish);
+    const int text = leftmost(drawn.image, drawn.lines[0], dark);
+    const int wrapped = leftmost(drawn.image, drawn.lines[1], dark);
+    EXPECT_GE(bullet, 0) << "the bullet is drawn";
+    EXPECT_NEAR(bullet, 24, 3) << "the marker stands at the left indent plus the first";
+    EXPECT_NEAR(text, 48, 3) << "the text after it at the left indent";
+    EXPECT_NEAR(wrapped, 48, 3) << "and so do the lines that wrap";
+}
+
+TEST(RichTextToQt, EmbossedAndEngravedTextShowsInALightColour) {
+    const Drawn drawn = draw(R"({\rtf1{\colortbl;\red255\green255\blue255;}\fs28)"
+                             R"({\cf1 plain white}\par{\cf1\embo embossed white}\par)"
+                             R"({\cf1\impr engraved white}\par})",
+                             400);
+    ASSERT_EQ(drawn.lines.size(), 3u);
+    const auto visible = [](const QColor& c) { return c.lightness() < 200; };
+    EXPECT_EQ(leftmost(drawn.image, drawn.lines[0], visible), -1) << "white on white";
+    EXPECT_GE(leftmost(drawn.image, drawn.lines[1], visible), 0);
+    EXPECT_GE(leftmost(drawn.image, drawn.lines[2], visible), 0);
 }
 
 TEST(RichTextToQt, TablesNestedAndMerged) {
@@ -336,6 +422,15 @@ TEST(RichTextToQt, PagesPastTheirBoundsAreCutWithAMark) {
     // Within the bounds, nothing is marked.
     fromRtf(doc, R"({\rtf1 one\par two})");
     EXPECT_EQ(doc.lastBlock().text(), "two");
+
+    // Plain text: a line a paragraph.
+    QTextEdit edit;
+    showPlainText(edit, repeated("line\n", most) + "last\n" + std::string(1000, '\n'));
+    EXPECT_EQ(edit.document()->blockCount(), most + 1);
+    EXPECT_EQ(edit.document()->lastBlock().text(), QString(QChar(0x2026)));
+    EXPECT_EQ(edit.document()->lastBlock().previous().text(), "line");
+    showPlainText(edit, repeated("line\n", most - 1) + "last\n");
+    EXPECT_EQ(edit.document()->lastBlock().text(), "last") << "as many lines as a page shows";
 }
 
 TEST(RichTextToQt, LinksAreAnchors) {

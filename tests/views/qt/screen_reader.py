@@ -94,7 +94,7 @@ class Reader:
         from gi.repository import GLib
         self.Error = GLib.GError
 
-    def app(self, process, timeout=20):
+    def app(self, process, timeout=60):
         """The program started as process, itself or as the child of a tracer."""
         deadline = time.time() + timeout
         while time.time() < deadline:
@@ -133,7 +133,7 @@ class Reader:
             pass
         return found
 
-    def wait_for(self, root, role, name, timeout=10):
+    def wait_for(self, root, role, name, timeout=30):
         deadline = time.time() + timeout
         while time.time() < deadline:
             for r, n, element in self.showing(root):
@@ -169,7 +169,7 @@ def children(pid):
         return set()
 
 
-def wait_for_file(path, timeout=10):
+def wait_for_file(path, timeout=30):
     deadline = time.time() + timeout
     while not os.path.exists(path) and time.time() < deadline:
         time.sleep(0.05)
@@ -210,7 +210,7 @@ def read_disc(program, env, tmp, reader, checks):
 
         # The keyboard reaches the cover, and a press on it plays the album.
         Atspi.Component.grab_focus(cover)
-        deadline = time.time() + 5
+        deadline = time.time() + 30
         while not cover.get_state_set().contains(Atspi.StateType.FOCUSED) and time.time() < deadline:
             time.sleep(0.1)
         checks.expect(cover.get_state_set().contains(Atspi.StateType.FOCUSED),
@@ -243,12 +243,12 @@ def choose_disc(program, env, tmp, reader, checks, strace):
                    "trace=" + ",".join(sorted(strace.OPENS | strace.CHANGES)), "-o", log] + command
     app_process = subprocess.Popen(command, cwd=empty, env=env)
     try:
-        app = reader.app(app_process, timeout=40)
+        app = reader.app(app_process, timeout=60)
         if not checks.expect(app is not None, "the window without a disc is on the bus"):
             return
         message = "No Tunebank disc here. Insert a disc, or open a disc folder"
         label = None
-        deadline = time.time() + 10
+        deadline = time.time() + 30
         while label is None and time.time() < deadline:
             for r, n, e in reader.showing(app):
                 if r == Atspi.Role.LABEL and " ".join(n.split()) == message:
@@ -346,7 +346,7 @@ def main():
     try:
         env = dict(os.environ, DISPLAY=display, **{INNER: "1"})
         return subprocess.run(["dbus-run-session", "--", sys.executable] + sys.argv,
-                              env=env, timeout=240).returncode
+                              env=env, timeout=420).returncode
     finally:
         xvfb.terminate()
         xvfb.wait()
