@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Writes the Tunebank demo disc into OUTDIR.
 
-Usage: make-disc.py OUTDIR
+Usage: make-disc.py [--windows-program TUNEBANK.EXE] OUTDIR
+
+With --windows-program the disc also carries the Windows program, built by
+scripts/build-windows, as tunebank.exe, and an autorun.inf that opens it.
 
 Every picture, sound and text on the disc is made here, from code; the albums and
 artists are invented. The output is the same byte for byte on every run.
@@ -1013,11 +1016,23 @@ def write_disc(out, files):
     return root
 
 
+AUTORUN_INF = CRLF.join(["[autorun]", "open=tunebank.exe", "icon=tunebank.exe,0",
+                          "label=Tunebank Demo", ""])
+
+
 def main(argv):
+    # --windows-program FILE puts the Windows program on the disc, with an autorun.inf.
+    program = None
+    if len(argv) == 4 and argv[1] == "--windows-program":
+        program, argv = argv[2], [argv[0], argv[3]]
     if len(argv) != 2 or argv[1].startswith("-"):
-        sys.stderr.write("usage: make-disc.py OUTDIR\n")
+        sys.stderr.write("usage: make-disc.py [--windows-program TUNEBANK.EXE] OUTDIR\n")
         return 2
     files = build_disc()
+    if program is not None:
+        with open(program, "rb") as f:
+            files["tunebank.exe"] = f.read()
+        files["autorun.inf"] = AUTORUN_INF.encode("ascii")
     root = write_disc(argv[1], files)
     size = sum(len(d) for d in files.values())
     print("make-disc: wrote %d files, %.1f MB, into %s" % (len(files), size / 1e6, root))

@@ -24,6 +24,10 @@ void ButtonWindow::command(WORD code) {
 }
 
 LRESULT ButtonWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Space clicks the button as a navigation key (when it is typed), not as the button's own.
+    if ((message == WM_KEYDOWN || message == WM_KEYUP) && wParam == VK_SPACE) {
+        return 0;
+    }
     const bool mouse = message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK;
     if (!mouse) {
         return ControlWindow::message(message, wParam, lParam);

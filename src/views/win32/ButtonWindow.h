@@ -6,8 +6,9 @@ namespace tb {
 
 class CommandButton;
 
-// A push button. A click with the mouse is the view's (press, then release over it); the
-// button's own click notice counts only when the keyboard pressed it.
+// A push button. A click with the mouse is the view's (press, then release over it), and one
+// with the keyboard the navigation's (Enter or Space typed); the button's own click notice
+// counts only when something else pressed it.
 class ButtonWindow : public ControlWindow {
 public:
     ButtonWindow(Win32FormView& view, CommandButton& button, int id);

@@ -23,6 +23,11 @@ int buttonOf(UINT message) {
     }
 }
 
+// Whether a key message comes of a key held down.
+bool repeated(LPARAM l) {
+    return (l & (1 << 30)) != 0;
+}
+
 POINT pointOf(LPARAM l) {
     return POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
 }
@@ -96,20 +101,22 @@ LRESULT ControlWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
         return r;
     }
     case WM_KEYDOWN:
-        if (wParam == VK_TAB) {
-            view_.focusNext(control_, ::GetKeyState(VK_SHIFT) < 0);
+    case WM_SYSKEYDOWN:
+        // A navigation key is the keyboard's; the control's own handling does not see it.
+        if (const auto key = Win32FormView::keyDownNavigation(message, wParam);
+            key && view_.navigate(&control_, *key, repeated(lParam))) {
             return 0;
         }
         break;
     case WM_CHAR: {
-        // Tab moved the focus (above); it types nothing.
-        if (wParam == L'\t') {
-            return 0;
-        }
         const WPARAM code = view_.keyTyped(control_, wParam);
         // The handler may have hidden the window, and a hidden one takes no more keys; a code
         // the handler set to 0 is swallowed.
         if (code == 0 || !::IsWindowVisible(hwnd_)) {
+            return 0;
+        }
+        if (const auto key = Win32FormView::charNavigation(code);
+            key && view_.navigate(&control_, *key, repeated(lParam))) {
             return 0;
         }
         return original(message, code, lParam);

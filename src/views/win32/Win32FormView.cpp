@@ -408,6 +408,10 @@ void Win32FormView::syncFocus() {
     const auto it = focused != nullptr ? indexOf_.find(focused) : indexOf_.end();
     const ControlWindow* made = it != indexOf_.end() ? windows_[it->second].get() : nullptr;
     const HWND target = made != nullptr && ::IsWindowVisible(made->hwnd()) ? made->hwnd() : nullptr;
+    // A control with the engine's focus has the keyboard, and a tile that went away loses it.
+    if (focused != nullptr || (keyboardTile_ != nullptr && !keyboardTile_->visible())) {
+        setKeyboardTile(nullptr);
+    }
     const HWND has = ::GetFocus();
     ++applying_;
     if (target != nullptr) {
@@ -418,6 +422,98 @@ void Win32FormView::syncFocus() {
         ::SetFocus(hwnd_);
     }
     --applying_;
+}
+
+RECT Win32FormView::focusFrame(const Control& tile) const {
+    RECT r = pixelRect(tile);
+    ::InflateRect(&r, 2, 2);
+    return r;
+}
+
+void Win32FormView::setKeyboardTile(Control* tile) {
+    if (tile == keyboardTile_) {
+        return;
+    }
+    for (const Control* c :
+         {static_cast<const Control*>(keyboardTile_), static_cast<const Control*>(tile)}) {
+        if (c != nullptr) {
+            const RECT r = focusFrame(*c);
+            ::InvalidateRect(hwnd_, &r, FALSE);
+        }
+    }
+    keyboardTile_ = tile;
+}
+
+void Win32FormView::giveKeyboard(Control& stop) {
+    const bool tile = isTilePart(form_, stop);
+    runEvent([&] { focusStop(form_, stop); });
+    if (tile) {
+        setKeyboardTile(&stop);
+        ::SetFocus(hwnd_);
+    }
+}
+
+bool Win32FormView::navigate(Control* at, NavigationKey key, bool repeat) {
+    if (Control* to = moveFocus(form_, at, key)) {
+        giveKeyboard(*to);
+        return true;
+    }
+    // A held key plays an album once, not once for every repeat.
+    if (repeat && pressesSomething(key)) {
+        return true;
+    }
+    bool pressed = false;
+    runEvent([&] { pressed = pressKey(form_, at, key); });
+    return pressed;
+}
+
+std::optional<NavigationKey> Win32FormView::keyDownNavigation(UINT message, WPARAM key) {
+    const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+    const bool other = ::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0;
+    if (message == WM_SYSKEYDOWN) {
+        // F10 is the menu bar's key; with Shift, the context menu's.
+        return key == VK_F10 && shift && !other ? std::optional(NavigationKey::Menu) : std::nullopt;
+    }
+    if (shift || other) {
+        return std::nullopt;
+    }
+    switch (key) {
+    case VK_LEFT:
+        return NavigationKey::Left;
+    case VK_RIGHT:
+        return NavigationKey::Right;
+    case VK_UP:
+        return NavigationKey::Up;
+    case VK_DOWN:
+        return NavigationKey::Down;
+    case VK_HOME:
+        return NavigationKey::Home;
+    case VK_END:
+        return NavigationKey::End;
+    case VK_APPS:
+        return NavigationKey::Menu;
+    case VK_F1:
+        return NavigationKey::Help;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<NavigationKey> Win32FormView::charNavigation(WPARAM code) {
+    const bool other = ::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0;
+    if (other) {
+        return std::nullopt;
+    }
+    switch (code) {
+    case L'\t':
+        return ::GetKeyState(VK_SHIFT) < 0 ? NavigationKey::Previous : NavigationKey::Next;
+    case L'\r':
+        return NavigationKey::Enter;
+    case L' ':
+        return ::GetKeyState(VK_SHIFT) < 0 ? std::nullopt : std::optional(NavigationKey::Space);
+    default:
+        return std::nullopt;
+    }
 }
 
 void Win32FormView::dpiChanged(UINT dpi, const RECT* suggested) {
@@ -514,6 +610,10 @@ void Win32FormView::paintControls(HDC dc, const RECT& update) {
             }
         }
         ::RestoreDC(dc, saved);
+    }
+    if (keyboardTile_ != nullptr && keyboardTile_->visible() && ::GetFocus() == hwnd_) {
+        const RECT frame = focusFrame(*keyboardTile_);
+        ::DrawFocusRect(dc, &frame);
     }
 }
 
@@ -651,34 +751,7 @@ void Win32FormView::focusEntered(Control& control) {
     if (applying() || form_.focusedControl() == &control) {
         return;
     }
-    runEvent([&] { control.setFocus(); });
-}
-
-void Win32FormView::focusNext(Control& from, bool backwards) {
-    // The windowed controls in the form's focus order, as the engine hands the focus on.
-    std::vector<Control*> order;
-    for (Control* c : form_.controls()) {
-        if (c->windowed()) {
-            order.push_back(c);
-        }
-    }
-    std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
-        return a->tabIndex() < b->tabIndex();
-    });
-    const auto at = std::find(order.begin(), order.end(), &from);
-    if (at == order.end()) {
-        return;
-    }
-    const auto start = static_cast<std::size_t>(at - order.begin());
-    for (std::size_t step = 1; step < order.size(); ++step) {
-        const std::size_t i = backwards ? (start + order.size() - step) % order.size()
-                                        : (start + step) % order.size();
-        if (order[i]->visible()) {
-            Control* next = order[i];
-            runEvent([next] { next->setFocus(); });
-            return;
-        }
-    }
+    runEvent([&] { focusStop(form_, control); });
 }
 
 void Win32FormView::textEdited(TextBox& box, const std::string& text) {
@@ -738,6 +811,27 @@ LRESULT Win32FormView::message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
         hover(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        // The form window holds the keyboard when no control does: a tile, or nothing.
+        if (const auto key = keyDownNavigation(message, wParam);
+            key && navigate(keyboardTile_, *key, (lParam & (1 << 30)) != 0)) {
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (const auto key = charNavigation(wParam);
+            key && navigate(keyboardTile_, *key, (lParam & (1 << 30)) != 0)) {
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        if (keyboardTile_ != nullptr) {
+            const RECT r = focusFrame(*keyboardTile_);
+            ::InvalidateRect(hwnd_, &r, FALSE);
+        }
+        break;
     case WM_COMMAND:
         if (ControlWindow* cw = windowAt(reinterpret_cast<HWND>(lParam))) {
             cw->command(HIWORD(wParam));

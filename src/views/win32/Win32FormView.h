@@ -9,11 +9,14 @@
 // and turns Windows' mouse, key and focus messages into the engine's events. While an event
 // handler of the logic runs, the changes it makes are collected and applied once it returns,
 // so a handler that fills a list with 100,000 lines costs one update of the window.
+// The keyboard also reaches the form's tiles (forms/KeyboardNavigation.h): while a tile holds
+// it, the form window has Windows' focus and draws a focus frame around the tile.
 
 #include "CaptionFont.h"
 #include "Tooltips.h"
 #include "Win32Colours.h"
 #include "forms/Form.h"
+#include "forms/KeyboardNavigation.h"
 #include "forms/PropertySet.h"
 
 #include <functional>
@@ -64,7 +67,16 @@ public:
     // The character code the control's default handling gets, 0 for none.
     WPARAM keyTyped(Control& control, WPARAM code);
     void focusEntered(Control& control);
-    void focusNext(Control& from, bool backwards);
+    // Where a navigation key at a stop (null: on none) takes the keyboard, or what it presses
+    // there; true when it did either, and the key is then no one else's. repeat: the key is
+    // held down.
+    bool navigate(Control* at, NavigationKey key, bool repeat);
+    // The navigation key a key-down message is (the arrows, Home, End, the menu key, Shift+F10,
+    // F1), and the one a typed character is (Tab, Enter, Space); none for the others.
+    static std::optional<NavigationKey> keyDownNavigation(UINT message, WPARAM key);
+    static std::optional<NavigationKey> charNavigation(WPARAM code);
+    // The tile part that holds the keyboard; null when a control or nothing does.
+    Control* keyboardTile() const { return keyboardTile_; }
     void textEdited(TextBox& box, const std::string& text);
     void listIndexChosen(ListBox& list, int index);
     // True while the view itself is changing windows; their notifications then are not the
@@ -91,6 +103,9 @@ private:
     void invalidateGraphical(std::size_t index);
     void updateTooltip(std::size_t index);
     void dpiChanged(UINT dpi, const RECT* suggested);
+    void giveKeyboard(Control& stop);
+    void setKeyboardTile(Control* tile);
+    RECT focusFrame(const Control& tile) const;
     void applyWindowSize(const RECT* suggestedPosition = nullptr);
 
     void paint();
@@ -132,6 +147,7 @@ private:
     const Control* lastPressOn_ = nullptr;
     std::optional<std::size_t> hovered_;
     std::wstring tipText_;
+    Control* keyboardTile_ = nullptr;
     bool shownBefore_ = false;
     HBITMAP backBuffer_ = nullptr;
     SIZE backBufferSize_{};

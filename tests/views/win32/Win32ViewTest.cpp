@@ -447,7 +447,7 @@ TEST_F(Win32ViewTest, ButtonClicksWithTheMouseAndWithTheKeyboard) {
     EXPECT_TRUE(w.RTFBox1.visible());
 }
 
-TEST_F(Win32ViewTest, TabMovesTheFocusInTheFormsOrderAndTypingReachesTheTextBox) {
+TEST_F(Win32ViewTest, TabGoesRoundTheTilesAndControlsAndTypingReachesTheTextBox) {
     doubleClickAt(centreOf(w.Label3)); // the credit shows the key box
     const HWND help = windowOf(w.Help);
     const HWND key = windowOf(w.txtText1);
@@ -458,9 +458,66 @@ TEST_F(Win32ViewTest, TabMovesTheFocusInTheFormsOrderAndTypingReachesTheTextBox)
     ::SendMessageW(key, EM_SETSEL, 0, -1);
     typeKey('Z', L'z');
     EXPECT_EQ(w.txtText1.text(), "z");
+    // Past the last control the ring goes on with the first tile's cover, which the form
+    // window holds for it: no control has the engine's focus then.
     typeKey(VK_TAB, L'\t');
-    EXPECT_EQ(::GetFocus(), help);
-    EXPECT_TRUE(w.Help.hasFocus());
+    EXPECT_EQ(::GetFocus(), form());
+    EXPECT_EQ(view.keyboardTile(), &w.Image1[0]);
+    EXPECT_EQ(w.focusedControl(), nullptr);
+    typeKey(VK_TAB, L'\t');
+    EXPECT_EQ(view.keyboardTile(), &w.Label1[0]);
+    // Shift+Tab goes back, from the first stop to the last control.
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    ::SetKeyboardState(keys);
+    typeKey(VK_TAB, L'\t');
+    typeKey(VK_TAB, L'\t');
+    keys[VK_SHIFT] = 0;
+    ::SetKeyboardState(keys);
+    EXPECT_EQ(::GetFocus(), key);
+    EXPECT_EQ(view.keyboardTile(), nullptr);
+}
+
+TEST_F(Win32ViewTest, KeysOnATilePressWhatTheMouseWould) {
+    typeKey(VK_TAB, L'\t'); // from "?" to the first cover
+    ASSERT_EQ(view.keyboardTile(), &w.Image1[0]);
+    // The arrows move within the grid: across the covers, down to a caption.
+    typeKey(VK_RIGHT, 0);
+    EXPECT_EQ(view.keyboardTile(), &w.Image1[1]);
+    typeKey(VK_LEFT, 0);
+    typeKey(VK_DOWN, 0);
+    EXPECT_EQ(view.keyboardTile(), &w.Label1[0]);
+    // Enter on a caption shows its songs; on a cover plays the album, once for a held key.
+    typeKey(VK_RETURN, L'\r');
+    EXPECT_TRUE(w.lstList.visible());
+    typeKey(VK_UP, 0);
+    ASSERT_EQ(view.keyboardTile(), &w.Image1[0]);
+    typeKey(VK_RETURN, L'\r');
+    ::SendMessageW(form(), WM_CHAR, L'\r', 1 | (1 << 30)); // the key held down
+    ASSERT_EQ(launcher.launches().size(), 1u);
+    EXPECT_EQ(launcher.launches()[0].argument, "C:\\DISC\\ROCK.M3U");
+    // The menu key shows the notes, which take the keyboard; F1 the help page.
+    typeKey(VK_APPS, 0);
+    EXPECT_TRUE(w.RTFBox1.visible());
+    EXPECT_EQ(::GetFocus(), windowOf(w.RTFBox1));
+    EXPECT_EQ(view.keyboardTile(), nullptr);
+    typeKey(VK_ESCAPE, 27);
+    ASSERT_FALSE(w.RTFBox1.visible());
+    typeKey(VK_F1, 0);
+    EXPECT_TRUE(w.RTFBox1.visible());
+    EXPECT_EQ(windowText(windowOf(w.RTFBox1)), L"Help page");
+}
+
+TEST_F(Win32ViewTest, EnterInTheListPlaysTheChosenSong) {
+    clickAt(centreOf(w.Label1[0]));
+    const RECT list = view.pixelRect(w.lstList);
+    clickAt(POINT{list.left + 20, list.top + 3});
+    ASSERT_EQ(::GetFocus(), windowOf(w.lstList));
+    typeKey(VK_DOWN, 0); // the list's own: the next song
+    typeKey(VK_RETURN, L'\r');
+    ASSERT_EQ(launcher.launches().size(), 1u);
+    EXPECT_EQ(launcher.launches()[0].argument, "C:\\DISC\\ROCK\\02 Second.mp3");
 }
 
 TEST_F(Win32ViewTest, TooltipsOfWindowsAndOfWhatLiesUnderThePointer) {
