@@ -128,6 +128,7 @@ int runTunebankWin32(const std::vector<std::string>& arguments, const Win32RunOp
         WicPictureLoader pictures(fs);
         frmMP3 window(fs, launcher, pictures);
         Win32FormView view(window);
+        view.setFitToScreen(true);
         if (options.beforeLoad) {
             options.beforeLoad(view);
         }

@@ -2,7 +2,8 @@
 // tells it, for the end-to-end test. Prints one JSON object: the caption, where the client
 // area lies on the screen and its size, which child has the focus, and each child window with
 // its class, whether it shows, its place in the client area, and for a list box its number of
-// lines. Exit status 1 when no menu window is open.
+// lines; a control shown as a popup of the form's (past the window's edge) is listed with
+// them, "popup": true. Exit status 1 when no menu window is open.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -59,8 +60,20 @@ struct Children {
 
 BOOL CALLBACK addChild(HWND child, LPARAM into) {
     auto* children = reinterpret_cast<Children*>(into);
-    if (::GetParent(child) == children->form) {
+    if (::GetAncestor(child, GA_PARENT) == children->form) {
         children->found.push_back(child);
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK addPopup(HWND window, LPARAM into) {
+    auto* children = reinterpret_cast<Children*>(into);
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, 64);
+    // The form's tooltips are a popup of its own too, and no control.
+    if (::GetWindow(window, GW_OWNER) == children->form &&
+        std::wstring(name) != L"tooltips_class32") {
+        children->found.push_back(window);
     }
     return TRUE;
 }
@@ -88,6 +101,8 @@ int main() {
         std::to_string(client.right) + "," + std::to_string(client.bottom) + "],\"children\":[";
     Children children{form, {}};
     ::EnumChildWindows(form, addChild, reinterpret_cast<LPARAM>(&children));
+    ::EnumThreadWindows(::GetWindowThreadProcessId(form, nullptr), addPopup,
+                        reinterpret_cast<LPARAM>(&children));
     bool first = true;
     for (HWND child : children.found) {
         wchar_t name[64] = {};
@@ -97,7 +112,8 @@ int main() {
         ::MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&r), 2);
         out += first ? "" : ",";
         first = false;
-        out += "{\"class\":" + json(utf8(name)) +
+        const bool popup = ::GetAncestor(child, GA_PARENT) != form;
+        out += "{\"class\":" + json(utf8(name)) + ",\"popup\":" + (popup ? "true" : "false") +
                ",\"visible\":" + (::IsWindowVisible(child) ? "true" : "false") +
                ",\"focused\":" + (gui.hwndFocus == child ? "true" : "false") +
                ",\"rect\":" + rect(r) +

@@ -121,6 +121,11 @@ LRESULT ControlWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return original(message, code, lParam);
     }
+    case WM_CLOSE:
+        // Shown as a window of its own past the form's edge, it is still part of the form:
+        // Alt+F4 there closes the menu, never the control alone.
+        ::PostMessageW(view_.hwnd(), WM_CLOSE, 0, 0);
+        return 0;
     case WM_SETFOCUS: {
         const LRESULT r = original(message, wParam, lParam);
         view_.focusEntered(control_);

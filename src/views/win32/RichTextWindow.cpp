@@ -71,6 +71,11 @@ void RichTextWindow::sync(Property p) {
 
 void RichTextWindow::dpiChanged() {
     ControlWindow::dpiChanged();
+    // Drawn smaller to fit the monitor, the page is zoomed out as much.
+    const UINT drawn = view().dpi();
+    const UINT monitor = view().monitorDpi();
+    ::SendMessageW(hwnd(), EM_SETZOOM, drawn == monitor ? 0 : drawn,
+                   drawn == monitor ? 0 : monitor);
     if (box_.contentKind() != ContentKind::RichText) {
         showContent();
     }

@@ -82,9 +82,10 @@ Win32FormView::Win32FormView(Form& form) : form_(form) {
     hwnd_ =
         ::CreateWindowExW(0, WindowClass, L"", style_, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                           CW_USEDEFAULT, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
-    dpi_ = win32::windowDpi(hwnd_);
+    monitorDpi_ = win32::windowDpi(hwnd_);
+    dpi_ = monitorDpi_;
     fonts_.make(dpi_);
-    win32::setWindowIcon(hwnd_, dpi_);
+    win32::setWindowIcon(hwnd_, monitorDpi_);
     tooltips_.emplace(hwnd_);
 
     // A windowed control that is hidden (the list, the notes, the key box) gets its window
@@ -166,16 +167,7 @@ std::unique_ptr<ControlWindow> Win32FormView::makeWindow(Control& c) {
 ControlWindow& Win32FormView::createWindow(std::size_t i) {
     windows_[i] = makeWindow(*form_.controls()[i]);
     ControlWindow& cw = *windows_[i];
-    // Into the stack under the made window that lies next above it: the one created next after
-    // it. Windows places a window below the one it is told to insert it after.
-    HWND above = HWND_TOP;
-    for (std::size_t j = i + 1; j < windows_.size(); ++j) {
-        if (windows_[j]) {
-            above = windows_[j]->hwnd();
-            break;
-        }
-    }
-    ::SetWindowPos(cw.hwnd(), above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    restack(i);
     ++applying_;
     // Shown once its content is in.
     for (Property p : AllProperties) {
@@ -187,6 +179,20 @@ ControlWindow& Win32FormView::createWindow(std::size_t i) {
     --applying_;
     pending_[i] = PropertySet{};
     return cw;
+}
+
+void Win32FormView::restack(std::size_t i) {
+    // Into the stack under the made child window that lies next above it: the one created next
+    // after it. Windows places a window below the one it is told to insert it after.
+    HWND above = HWND_TOP;
+    for (std::size_t j = i + 1; j < windows_.size(); ++j) {
+        if (windows_[j] && ::IsChild(hwnd_, windows_[j]->hwnd())) {
+            above = windows_[j]->hwnd();
+            break;
+        }
+    }
+    ::SetWindowPos(windows_[i]->hwnd(), above, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 ControlWindow* Win32FormView::windowAt(HWND child) const {
@@ -312,7 +318,8 @@ void Win32FormView::flush() {
 void Win32FormView::applyWindowSize(const RECT* suggestedPosition) {
     const SIZE client{std::max(1, win32::pixels(form_.width() - FrameWidth, dpi_)),
                       std::max(1, win32::pixels(form_.height() - FrameHeight, dpi_))};
-    const RECT outer = win32::outerRect(client, style_, 0, dpi_);
+    // The frame at the monitor's own dots per inch, whatever the form is drawn at.
+    const RECT outer = win32::outerRect(client, style_, 0, monitorDpi_);
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     int x = 0;
     int y = 0;
@@ -332,7 +339,16 @@ void Win32FormView::applyForm(Property p) {
         ::SetWindowTextW(hwnd_, toWide(text::left(form_.caption(), MaxTitleCharacters)).c_str());
         break;
     case Property::Geometry:
+        if (fitToScreen_) {
+            fitScale();
+        }
         applyWindowSize();
+        // What the window's edge cuts depends on its size.
+        for (std::size_t i = 0; i < windows_.size(); ++i) {
+            if (windows_[i]) {
+                place(i);
+            }
+        }
         break;
     case Property::Visible:
         if (form_.visible()) {
@@ -385,14 +401,12 @@ void Win32FormView::applyControl(std::size_t i, Property p) {
     }
     ControlWindow& cw = *windows_[i];
     switch (p) {
-    case Property::Geometry: {
-        const RECT r = pixelRect(c);
-        ::SetWindowPos(cw.hwnd(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
+    case Property::Geometry:
+        place(i);
         cw.sync(p);
         break;
-    }
     case Property::Visible:
+        place(i);
         ::ShowWindow(cw.hwnd(), c.visible() ? SW_SHOWNA : SW_HIDE);
         break;
     case Property::Focus:
@@ -418,7 +432,7 @@ void Win32FormView::syncFocus() {
         if (has != target) {
             ::SetFocus(target);
         }
-    } else if (has != nullptr && has != hwnd_ && ::IsChild(hwnd_, has)) {
+    } else if (has != nullptr && has != hwnd_ && ownWindow(has)) {
         ::SetFocus(hwnd_);
     }
     --applying_;
@@ -517,9 +531,14 @@ std::optional<NavigationKey> Win32FormView::charNavigation(WPARAM code) {
 }
 
 void Win32FormView::dpiChanged(UINT dpi, const RECT* suggested) {
+    monitorDpi_ = dpi;
+    setDrawingDpi(fitToScreen_ ? fittedDpi() : monitorDpi_, suggested);
+}
+
+void Win32FormView::setDrawingDpi(UINT dpi, const RECT* suggested) {
     dpi_ = dpi;
     fonts_.make(dpi_);
-    win32::setWindowIcon(hwnd_, dpi_);
+    win32::setWindowIcon(hwnd_, monitorDpi_);
     ++applying_;
     applyWindowSize(suggested);
     for (std::size_t i = 0; i < windows_.size(); ++i) {
@@ -530,6 +549,99 @@ void Win32FormView::dpiChanged(UINT dpi, const RECT* suggested) {
     }
     --applying_;
     ::InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void Win32FormView::setFitToScreen(bool fit) {
+    fitToScreen_ = fit;
+    fitScale();
+}
+
+UINT Win32FormView::fittedDpi() const {
+    // The whole window, its frame included, within the monitor less its task bars.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!::GetMonitorInfoW(::MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        return monitorDpi_;
+    }
+    const SIZE client{std::max(1, win32::pixels(form_.width() - FrameWidth, monitorDpi_)),
+                      std::max(1, win32::pixels(form_.height() - FrameHeight, monitorDpi_))};
+    const RECT outer = win32::outerRect(client, style_, 0, monitorDpi_);
+    const double roomAcross =
+        (monitor.rcWork.right - monitor.rcWork.left) - (outer.right - outer.left - client.cx);
+    const double roomDown =
+        (monitor.rcWork.bottom - monitor.rcWork.top) - (outer.bottom - outer.top - client.cy);
+    if (roomAcross <= 0 || roomDown <= 0) {
+        return monitorDpi_;
+    }
+    const double scale = std::min({1.0, roomAcross / client.cx, roomDown / client.cy});
+    return std::max(24u, static_cast<UINT>(monitorDpi_ * scale));
+}
+
+void Win32FormView::fitScale() {
+    const UINT dpi = fitToScreen_ ? fittedDpi() : monitorDpi_;
+    if (dpi != dpi_) {
+        setDrawingDpi(dpi, nullptr);
+    }
+}
+
+bool Win32FormView::isPopup(const Control& c) {
+    return c.kind() == ControlKind::ListBox || c.kind() == ControlKind::RichTextBox;
+}
+
+bool Win32FormView::ownWindow(HWND window) const {
+    return window != nullptr &&
+           (::IsChild(hwnd_, window) || ::GetWindow(window, GW_OWNER) == hwnd_);
+}
+
+void Win32FormView::place(std::size_t i) {
+    const Control& c = *form_.controls()[i];
+    const HWND w = windows_[i]->hwnd();
+    RECT r = pixelRect(c);
+    RECT client{};
+    ::GetClientRect(hwnd_, &client);
+    const LONG width = r.right - r.left;
+    const LONG height = r.bottom - r.top;
+    if (!isPopup(c)) {
+        // A box or a button the edge would cut moves in, as far as it fits; only the popups
+        // stand where the rules put them.
+        const LONG left = std::max(0L, std::min(r.left, client.right - width));
+        const LONG top = std::max(0L, std::min(r.top, client.bottom - height));
+        r = RECT{left, top, left + width, top + height};
+    }
+    // A popup the window's edge would cut shows whole, as a window of its own without a
+    // frame at the same place, above the menu and moving with it; back inside once it fits.
+    RECT inside{};
+    const bool outside = isPopup(c) && c.visible() &&
+                         (!::IntersectRect(&inside, &r, &client) || !::EqualRect(&inside, &r));
+    const bool popup = (::GetWindowLongPtrW(w, GWL_STYLE) & WS_POPUP) != 0;
+    if (outside != popup) {
+        const auto style = static_cast<DWORD>(::GetWindowLongPtrW(w, GWL_STYLE));
+        constexpr auto Child = static_cast<DWORD>(WS_CHILD);
+        constexpr auto Popup = static_cast<DWORD>(WS_POPUP);
+        if (outside) {
+            ::SetParent(w, nullptr);
+            ::SetWindowLongPtrW(w, GWL_STYLE, (style & ~Child) | Popup);
+            ::SetWindowLongPtrW(w, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(hwnd_));
+        } else {
+            ::SetWindowLongPtrW(w, GWL_STYLE, (style & ~Popup) | Child);
+            ::SetParent(w, hwnd_);
+            restack(i);
+        }
+    }
+    POINT at{r.left, r.top};
+    if (outside) {
+        ::ClientToScreen(hwnd_, &at);
+    }
+    ::SetWindowPos(w, nullptr, at.x, at.y, width, height,
+                   SWP_NOZORDER | SWP_NOACTIVATE | (outside != popup ? SWP_FRAMECHANGED : 0));
+}
+
+void Win32FormView::placePopupWindows() {
+    for (std::size_t i = 0; i < windows_.size(); ++i) {
+        if (windows_[i] && (::GetWindowLongPtrW(windows_[i]->hwnd(), GWL_STYLE) & WS_POPUP) != 0) {
+            place(i);
+        }
+    }
 }
 
 // -- drawing --
@@ -889,6 +1001,12 @@ LRESULT Win32FormView::message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
         dpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         return 0;
+    case WM_DISPLAYCHANGE:
+        fitScale();
+        break;
+    case WM_WINDOWPOSCHANGED:
+        placePopupWindows();
+        break;
     case WM_DESTROY:
         ::PostQuitMessage(0);
         return 0;

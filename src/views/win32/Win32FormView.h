@@ -45,7 +45,15 @@ public:
 
     Form& form() const { return form_; }
     HWND hwnd() const { return hwnd_; }
+    // The dots per inch the form is drawn at, and those of the monitor it stands on: fewer when
+    // the window is drawn smaller to fit the monitor.
     UINT dpi() const { return dpi_; }
+    UINT monitorDpi() const { return monitorDpi_; }
+    // Where the window, its frame included, would not fit the monitor's work area, the whole
+    // form is drawn smaller, at fewer dots per inch: controls, fonts, list rows, pictures and
+    // the notes (zoomed out). The logic's twips do not change. The program asks for it; tests
+    // draw at full size.
+    void setFitToScreen(bool fit);
     const win32::Fonts& fonts() const { return fonts_; }
     win32::Brushes& brushes() { return brushes_; }
 
@@ -103,6 +111,17 @@ private:
     void invalidateGraphical(std::size_t index);
     void updateTooltip(std::size_t index);
     void dpiChanged(UINT dpi, const RECT* suggested);
+    void setDrawingDpi(UINT dpi, const RECT* suggested);
+    UINT fittedDpi() const;
+    void fitScale();
+    // The list box and the rich-text box show whole: past the window's edge, as windows of
+    // their own (owned by the form); a text box or button the edge would cut moves inside.
+    static bool isPopup(const Control& control);
+    void place(std::size_t index);
+    void placePopupWindows();
+    void restack(std::size_t index);
+    // A child window of the form's, or one of its popups.
+    bool ownWindow(HWND window) const;
     void giveKeyboard(Control& stop);
     void setKeyboardTile(Control* tile);
     RECT focusFrame(const Control& tile) const;
@@ -127,6 +146,8 @@ private:
     Form& form_;
     HWND hwnd_ = nullptr;
     UINT dpi_ = 96;
+    UINT monitorDpi_ = 96;
+    bool fitToScreen_ = false;
     DWORD style_ = 0;
     win32::Fonts fonts_;
     win32::Brushes brushes_;

@@ -579,6 +579,77 @@ TEST_F(Win32ViewTest, ListOfManyLinesIsOneCountAndLongTextsStillDraw) {
     EXPECT_TRUE(Rendering(form()).anyIn(view.pixelRect(w.Label1[0]), Red));
 }
 
+TEST_F(Win32ViewTest, ListPastTheWindowsEdgeShowsWholeAsAWindowOfItsOwn) {
+    clickAt(centreOf(w.Label1[0]));
+    const HWND list = windowOf(w.lstList);
+    ASSERT_EQ(::GetAncestor(list, GA_PARENT), form());
+    // Placed so that the window's bottom edge would cut it, it stands at the same place as a
+    // window of its own, owned by the form.
+    const double bottom = w.height() - FrameHeight;
+    w.lstList.setTop(bottom - 300);
+    EXPECT_NE(::GetAncestor(list, GA_PARENT), form());
+    EXPECT_EQ(::GetWindow(list, GW_OWNER), form());
+    EXPECT_TRUE(::IsWindowVisible(list));
+    RECT onScreen{};
+    ::GetWindowRect(list, &onScreen);
+    POINT origin{0, 0};
+    ::ClientToScreen(form(), &origin);
+    const RECT engine = view.pixelRect(w.lstList);
+    EXPECT_EQ(onScreen.left - origin.x, engine.left);
+    EXPECT_EQ(onScreen.top - origin.y, engine.top);
+    EXPECT_EQ(onScreen.bottom - onScreen.top, engine.bottom - engine.top);
+    // It still plays a song and takes the keys.
+    const int row = win32::pixels(ListBoxWindow::LineHeight, view.dpi());
+    ::SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, row / 2));
+    ::SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(20, row / 2));
+    ::SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, row / 2));
+    ::SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(20, row / 2));
+    ASSERT_EQ(launcher.launches().size(), 1u);
+    EXPECT_EQ(launcher.launches()[0].argument, "C:\\DISC\\ROCK\\01 First.mp3");
+    EXPECT_EQ(::GetFocus(), list);
+    typeKey(VK_ESCAPE, 27);
+    EXPECT_FALSE(::IsWindowVisible(list));
+    // Back inside, it is the form's child again.
+    w.lstList.setTop(360);
+    w.lstList.setVisible(true);
+    EXPECT_EQ(::GetAncestor(list, GA_PARENT), form());
+}
+
+TEST_F(Win32ViewTest, ButtonTheEdgeWouldCutIsDrawnMovedInside) {
+    const double right = w.width() - FrameWidth;
+    w.Help.setLeft(right - 100);
+    RECT help{};
+    ::GetWindowRect(windowOf(w.Help), &help);
+    ::MapWindowPoints(nullptr, form(), reinterpret_cast<POINT*>(&help), 2);
+    RECT client{};
+    ::GetClientRect(form(), &client);
+    EXPECT_EQ(help.right, client.right);
+    EXPECT_EQ(w.Help.left(), right - 100); // the logic's place does not change
+}
+
+TEST_F(Win32ViewTest, WindowTooLargeForTheMonitorIsDrawnSmaller) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(form(), MONITOR_DEFAULTTONEAREST), &monitor);
+    view.setFitToScreen(true);
+    EXPECT_EQ(view.dpi(), view.monitorDpi()); // it fits: drawn as it is
+    const int width = monitor.rcWork.right - monitor.rcWork.left;
+    w.setSize(3.0 * width * 15 + FrameWidth, 1.5 * width * 15 + FrameHeight);
+    EXPECT_LT(view.dpi(), view.monitorDpi());
+    RECT outer{};
+    ::GetWindowRect(form(), &outer);
+    EXPECT_LE(outer.right - outer.left, width);
+    RECT client{};
+    ::GetClientRect(form(), &client);
+    EXPECT_EQ(client.right, win32::pixels(w.width() - FrameWidth, view.dpi()));
+    // Covers shrink with it: the rock cover's picture fills its smaller place.
+    const Rendering drawn(form());
+    const POINT rock = centreOf(w.Image1[0]);
+    EXPECT_EQ(drawn.pixel(rock.x, rock.y), 0x808080u);
+    view.setFitToScreen(false);
+    EXPECT_EQ(view.dpi(), view.monitorDpi());
+}
+
 TEST(Win32CaptionLayoutTest, CaptionFitsWhereTheLabelDrawsAllOfIt) {
     MemoryFileSystem fs;
     RecordingLauncher launcher;
