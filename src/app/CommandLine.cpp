@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <ostream>
+
 namespace tb {
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
@@ -61,6 +63,24 @@ std::string versionText() {
 
 std::string usageMessage(const std::string& error) {
     return "tunebank: " + error + "\nUsage: tunebank [DISC_DIR]  (tunebank --help for more)\n";
+}
+
+std::optional<int> answerWithoutWindow(const CommandLine& line, std::ostream& out,
+                                       std::ostream& err) {
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        out << helpText();
+        return 0;
+    case CommandLine::Action::Version:
+        out << versionText();
+        return 0;
+    case CommandLine::Action::Usage:
+        err << usageMessage(line.error);
+        return UsageExitStatus;
+    case CommandLine::Action::Run:
+        break;
+    }
+    return std::nullopt;
 }
 
 } // namespace tb

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,5 +28,10 @@ std::string versionText();
 // The exit status of a usage error, and its message for standard error.
 inline constexpr int UsageExitStatus = 2;
 std::string usageMessage(const std::string& error);
+
+// Answers what the command line asks that needs no window (the help and the version on out, a
+// usage error on err) and gives the exit status; nothing when the menu is to run.
+std::optional<int> answerWithoutWindow(const CommandLine& line, std::ostream& out,
+                                       std::ostream& err);
 
 } // namespace tb

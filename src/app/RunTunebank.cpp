@@ -27,18 +27,8 @@ void toStandardError(const std::string& message) {
 int runTunebank(int argc, char** argv, const RunOptions& options) {
     // Read before the toolkit starts, so --help and --version need no display.
     const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    switch (line.action) {
-    case CommandLine::Action::Help:
-        std::cout << helpText();
-        return 0;
-    case CommandLine::Action::Version:
-        std::cout << versionText();
-        return 0;
-    case CommandLine::Action::Usage:
-        std::cerr << usageMessage(line.error);
-        return UsageExitStatus;
-    case CommandLine::Action::Run:
-        break;
+    if (const auto status = answerWithoutWindow(line, std::cout, std::cerr)) {
+        return *status;
     }
     if (line.discDir && !enterFolder(*line.discDir, toStandardError)) {
         return UsageExitStatus;

@@ -96,18 +96,8 @@ int runTunebankWin32(const std::vector<std::string>& arguments, const Win32RunOp
     if (line.action != CommandLine::Action::Run) {
         writeToStartingConsole();
     }
-    switch (line.action) {
-    case CommandLine::Action::Help:
-        std::cout << helpText();
-        return 0;
-    case CommandLine::Action::Version:
-        std::cout << versionText();
-        return 0;
-    case CommandLine::Action::Usage:
-        std::cerr << usageMessage(line.error);
-        return UsageExitStatus;
-    case CommandLine::Action::Run:
-        break;
+    if (const auto status = answerWithoutWindow(line, std::cout, std::cerr)) {
+        return *status;
     }
     // A drive without its disc, or a disc taken out while the menu runs, fails the call that
     // reads it; Windows asks nobody to insert it. The menu shows no message boxes.

@@ -3,6 +3,8 @@
 // the raw command line; how it was asked to show its window ("show N", or "show default");
 // the number of arguments the C runtime split the command line into and those arguments (the
 // program's name first); and the same from the shell's splitter, CommandLineToArgvW.
+#include "system/WindowsText.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,18 +14,10 @@
 
 namespace {
 
-std::string utf8(const wchar_t* s) {
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, s, -1, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n > 0 ? n : 1), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, s, -1, out.data(), n, nullptr, nullptr);
-    out.pop_back();
-    return out;
-}
-
 void addArguments(std::string& out, int argc, wchar_t** argv) {
     out += std::to_string(argc) + "\n";
     for (int i = 0; i < argc; ++i) {
-        out += utf8(argv[i]) + "\n";
+        out += tb::fromWide(argv[i]) + "\n";
     }
 }
 
@@ -34,7 +28,7 @@ int wmain(int argc, wchar_t** argv) {
     if (folder == nullptr) {
         return 2;
     }
-    std::string record = utf8(::GetCommandLineW()) + "\n";
+    std::string record = tb::fromWide(::GetCommandLineW()) + "\n";
     STARTUPINFOW startup{};
     ::GetStartupInfoW(&startup);
     record += (startup.dwFlags & STARTF_USESHOWWINDOW) != 0

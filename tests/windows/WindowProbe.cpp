@@ -4,24 +4,14 @@
 // its class, whether it shows, its place in the client area, and for a list box its number of
 // lines; a control shown as a popup of the form's (past the window's edge) is listed with
 // them, "popup": true. Exit status 1 when no menu window is open.
+#include "system/WindowsText.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
 #include <windows.h>
 
 namespace {
-
-std::string utf8(const std::wstring& s) {
-    if (s.empty()) {
-        return {};
-    }
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr,
-                                        0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr,
-                          nullptr);
-    return out;
-}
 
 std::string json(const std::string& s) {
     std::string out = "\"";
@@ -95,7 +85,7 @@ int main() {
     ::GetGUIThreadInfo(::GetWindowThreadProcessId(form, nullptr), &gui);
 
     std::string out =
-        "{\"caption\":" + json(utf8(textOf(form))) +
+        "{\"caption\":" + json(tb::fromWide(textOf(form))) +
         ",\"visible\":" + (::IsWindowVisible(form) ? "true" : "false") + ",\"clientOrigin\":[" +
         std::to_string(origin.x) + "," + std::to_string(origin.y) + "],\"clientSize\":[" +
         std::to_string(client.right) + "," + std::to_string(client.bottom) + "],\"children\":[";
@@ -113,11 +103,11 @@ int main() {
         out += first ? "" : ",";
         first = false;
         const bool popup = ::GetAncestor(child, GA_PARENT) != form;
-        out += "{\"class\":" + json(utf8(name)) + ",\"popup\":" + (popup ? "true" : "false") +
-               ",\"visible\":" + (::IsWindowVisible(child) ? "true" : "false") +
-               ",\"focused\":" + (gui.hwndFocus == child ? "true" : "false") +
-               ",\"rect\":" + rect(r) +
-               ",\"textLength\":" + std::to_string(::GetWindowTextLengthW(child));
+        out +=
+            "{\"class\":" + json(tb::fromWide(name)) + ",\"popup\":" + (popup ? "true" : "false") +
+            ",\"visible\":" + (::IsWindowVisible(child) ? "true" : "false") +
+            ",\"focused\":" + (gui.hwndFocus == child ? "true" : "false") + ",\"rect\":" + rect(r) +
+            ",\"textLength\":" + std::to_string(::GetWindowTextLengthW(child));
         if (std::wstring(name) == L"ListBox") {
             out += ",\"count\":" + std::to_string(::SendMessageW(child, LB_GETCOUNT, 0, 0)) +
                    ",\"selected\":" + std::to_string(::SendMessageW(child, LB_GETCURSEL, 0, 0));

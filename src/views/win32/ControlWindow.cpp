@@ -1,5 +1,6 @@
 #include "ControlWindow.h"
 
+#include "Win32Colours.h"
 #include "Win32FormView.h"
 
 #include <commctrl.h>
@@ -52,6 +53,13 @@ void ControlWindow::create(const wchar_t* windowClass, DWORD style, DWORD exStyl
         ::SetWindowSubclass(hwnd_, subclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
         ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(view_.fonts().regular()), FALSE);
     }
+}
+
+HBRUSH ControlWindow::boxColours(HDC dc, Colour back, Colour fore) const {
+    const COLORREF backColour = win32::colorRef(back);
+    ::SetBkColor(dc, backColour);
+    ::SetTextColor(dc, win32::colorRef(fore));
+    return view_.brushes().of(backColour);
 }
 
 void ControlWindow::dpiChanged() {

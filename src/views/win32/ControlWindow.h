@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/Colour.h"
 #include "forms/Control.h"
 #include "forms/Property.h"
 
@@ -44,6 +45,8 @@ protected:
     LRESULT original(UINT message, WPARAM wParam, LPARAM lParam);
     // Every message of the window passes here; the default hands the user's to the view.
     virtual LRESULT message(UINT message, WPARAM wParam, LPARAM lParam);
+    // The brush of back for WM_CTLCOLOR*, with the device context's colours set to back and fore.
+    HBRUSH boxColours(HDC dc, Colour back, Colour fore) const;
     // A double click with this button: the second press, a press again for a push button.
     virtual void doubleClicked(int button, WPARAM keys, POINT at);
 

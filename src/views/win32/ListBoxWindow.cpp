@@ -66,10 +66,7 @@ void ListBoxWindow::command(WORD code) {
 }
 
 HBRUSH ListBoxWindow::colours(HDC dc) {
-    const COLORREF back = win32::colorRef(list_.backColor());
-    ::SetBkColor(dc, back);
-    ::SetTextColor(dc, win32::colorRef(list_.foreColor()));
-    return view().brushes().of(back);
+    return boxColours(dc, list_.backColor(), list_.foreColor());
 }
 
 void ListBoxWindow::drawItem(const DRAWITEMSTRUCT& item) {

@@ -47,10 +47,7 @@ void TextBoxWindow::command(WORD code) {
 }
 
 HBRUSH TextBoxWindow::colours(HDC dc) {
-    const COLORREF back = win32::colorRef(box_.backColor());
-    ::SetBkColor(dc, back);
-    ::SetTextColor(dc, win32::colorRef(box_.foreColor()));
-    return view().brushes().of(back);
+    return boxColours(dc, box_.backColor(), box_.foreColor());
 }
 
 } // namespace tb
